@@ -1,0 +1,80 @@
+#include "app/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace tingxie {
+
+namespace {
+
+QString titleOr(const QString& title)
+{
+    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+}
+
+Dialogs::Answer toAnswer(int button)
+{
+    switch (button) {
+    case QMessageBox::Yes: return Dialogs::Answer::Yes;
+    case QMessageBox::No: return Dialogs::Answer::No;
+    case QMessageBox::Ok: return Dialogs::Answer::Ok;
+    default: return Dialogs::Answer::Cancel;
+    }
+}
+
+}  // namespace
+
+QString toQtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+void QtDialogs::message(QWidget* parent, const QString& text, const QString& title)
+{
+    QMessageBox::information(parent, titleOr(title), text, QMessageBox::Ok);
+}
+
+Dialogs::Answer QtDialogs::askYesNo(QWidget* parent, const QString& text, const QString& title)
+{
+    return toAnswer(QMessageBox::question(parent, titleOr(title), text,
+                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
+}
+
+Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text, const QString& title)
+{
+    return toAnswer(QMessageBox::question(parent, titleOr(title), text,
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                          QMessageBox::Yes));
+}
+
+QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& filter)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, title, lastPath_, toQtFilter(filter));
+    if (!path.isEmpty())
+        lastPath_ = path;
+    return path;
+}
+
+QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter,
+                            const QString& suggestedPath)
+{
+    const QString start = suggestedPath.isEmpty() ? lastPath_ : suggestedPath;
+    // The overwrite question is the program's own, asked after the dialog.
+    const QString path = QFileDialog::getSaveFileName(parent, title, start, toQtFilter(filter), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (!path.isEmpty())
+        lastPath_ = path;
+    return path;
+}
+
+}  // namespace tingxie

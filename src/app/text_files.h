@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tingxie {
+
+// Text files of the program (dictations, source texts, LRC files, settings).
+// Reading: a UTF-8 or UTF-16 byte-order mark decides; else bytes that are
+// valid UTF-8 are UTF-8; else GB18030 (a superset of GBK).
+QString decodeText(const QByteArray& bytes);
+
+// CR LF, a lone CR and a lone LF each end a line. A text ending in a line
+// break gives no empty line after it; an empty text gives no lines.
+QStringList splitLines(const QString& text);
+
+// Every line followed by CR LF, the last one included.
+QString joinLinesCrLf(const QStringList& lines);
+
+// Every line break of text (CR LF, CR or LF) made CR LF.
+QString toCrLf(const QString& text);
+
+// GB18030: byte-identical to GBK for every GBK character, lossless for the rest.
+QByteArray encodeGb18030(const QString& text);
+
+// GBK; a character GBK cannot hold becomes a numeric reference "&#NNNN;".
+QByteArray encodeGbkWithReferences(const QString& text);
+
+// Reads and decodes the whole file. On failure returns false with a reason
+// in Chinese in *error.
+bool readTextFile(const QString& path, QString* text, QString* error);
+
+// Replaces the file's content through a temporary file in the same folder and
+// a rename, so a failure never leaves a half-written file. On failure returns
+// false with a reason in Chinese in *error; the previous file is intact.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
+
+}  // namespace tingxie

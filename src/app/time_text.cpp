@@ -1,0 +1,1 @@
+#include "app/time_text.h"
