@@ -1,1 +1,361 @@
 #include "app/settings_store.h"
+
+#include "app/text_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace tingxie {
+
+namespace {
+
+const QString kSection = QStringLiteral("info");
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+QStringView trimBlanks(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && isBlank(text[end - 1])) {
+        --end;
+    }
+    return text.sliced(begin, end - begin);
+}
+
+// "[name]" gives name; any other line gives nothing.
+std::optional<QStringView> sectionName(QStringView line) {
+    const QStringView trimmed = trimBlanks(line);
+    const qsizetype close = trimmed.indexOf(u']');
+    if (!trimmed.startsWith(u'[') || close < 0) {
+        return std::nullopt;
+    }
+    return trimBlanks(trimmed.sliced(1, close - 1));
+}
+
+bool isComment(QStringView line) {
+    const QStringView trimmed = trimBlanks(line);
+    return trimmed.startsWith(u';') || trimmed.startsWith(u'#');
+}
+
+// The value of a "key=value" line when its key is key (case-blind).
+std::optional<QStringView> entryValue(QStringView line, const QString& key) {
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0 || trimBlanks(line.first(equals)).compare(key, Qt::CaseInsensitive) != 0) {
+        return std::nullopt;
+    }
+    return trimBlanks(line.sliced(equals + 1));
+}
+
+// The lines of section "info": first is its header's index + 1, end the next header's.
+struct SectionRange {
+    qsizetype first = -1;
+    qsizetype end = -1;
+    bool found() const { return first >= 0; }
+};
+
+SectionRange findInfoSection(const QStringList& lines) {
+    SectionRange range;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto name = sectionName(lines[i]);
+        if (!name) {
+            continue;
+        }
+        if (range.found()) {
+            range.end = i;
+            return range;
+        }
+        if (name->compare(kSection, Qt::CaseInsensitive) == 0) {
+            range.first = i + 1;
+        }
+    }
+    range.end = lines.size();
+    return range;
+}
+
+qsizetype findEntry(const QStringList& lines, SectionRange section, const QString& key) {
+    for (qsizetype i = section.first; i < section.end; ++i) {
+        if (entryValue(lines[i], key)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The text kept from a stored value or a default: 19 GBK bytes, no zeros, no outer blanks.
+QString settingValue(const QString& raw) {
+    QString value = cutToGbkBytes(raw, SettingsStore::kMaxValueBytes);
+    value.remove(QChar(0));
+    return trimBlanks(value).toString();
+}
+
+// A line of the file as stored: its bytes without and with its line break.
+struct RawLine {
+    QByteArray body;
+    QByteArray ending;
+};
+
+// The settings file as lines of bytes, so that a write changes one line only.
+class IniFile {
+public:
+    explicit IniFile(const QByteArray& bytes);
+
+    void setEntry(const QString& key, const QString& value);
+    QByteArray bytes() const;
+
+private:
+    char16_t unitAt(qsizetype index) const;
+    void split();
+    void insertLine(qsizetype index, const QString& text);
+
+    TextEncoding encoding_;
+    qsizetype unitBytes_;
+    QByteArray bom_;
+    QByteArray source_;
+    QList<RawLine> lines_;
+    QStringList texts_;
+};
+
+IniFile::IniFile(const QByteArray& bytes)
+    : encoding_(bytes.isEmpty() ? TextEncoding::Gb18030 : detectTextEncoding(bytes)),
+      unitBytes_(encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE ? 2 : 1),
+      bom_(bytes.first(byteOrderMarkLength(encoding_))),
+      source_(bytes.sliced(bom_.size())) {
+    // A plain ASCII file is as much GBK as UTF-8; new lines go in GBK then.
+    if (encoding_ == TextEncoding::Utf8 && decodeAs(source_, encoding_).size() == source_.size()) {
+        encoding_ = TextEncoding::Gb18030;
+    }
+    split();
+}
+
+char16_t IniFile::unitAt(qsizetype index) const {
+    const auto byte = [this](qsizetype i) { return static_cast<unsigned char>(source_[i]); };
+    if (unitBytes_ == 1) {
+        return byte(index);
+    }
+    return encoding_ == TextEncoding::Utf16LE ? char16_t(byte(index) | byte(index + 1) << 8)
+                                              : char16_t(byte(index) << 8 | byte(index + 1));
+}
+
+void IniFile::split() {
+    const qsizetype whole = source_.size() - source_.size() % unitBytes_;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < whole; i += unitBytes_) {
+        const char16_t unit = unitAt(i);
+        if (unit != u'\r' && unit != u'\n') {
+            continue;
+        }
+        qsizetype next = i + unitBytes_;
+        if (unit == u'\r' && next < whole && unitAt(next) == u'\n') {
+            next += unitBytes_;
+        }
+        lines_.append({source_.sliced(start, i - start), source_.sliced(i, next - i)});
+        start = next;
+        i = next - unitBytes_;
+    }
+    if (start < source_.size()) {
+        lines_.append({source_.sliced(start), QByteArray()});
+    }
+    for (const RawLine& line : std::as_const(lines_)) {
+        texts_.append(decodeAs(line.body, encoding_));
+    }
+}
+
+void IniFile::insertLine(qsizetype index, const QString& text) {
+    const QByteArray crLf = encodeAs(QStringLiteral("\r\n"), encoding_);
+    if (index > 0 && lines_[index - 1].ending.isEmpty()) {
+        lines_[index - 1].ending = crLf;
+    }
+    lines_.insert(index, {encodeAs(text, encoding_), crLf});
+    texts_.insert(index, text);
+}
+
+void IniFile::setEntry(const QString& key, const QString& value) {
+    const QString entry = key + u'=' + value;
+    SectionRange section = findInfoSection(texts_);
+    if (!section.found()) {
+        insertLine(lines_.size(), u'[' + kSection + u']');
+        section = {lines_.size(), lines_.size()};
+    }
+    const qsizetype existing = findEntry(texts_, section, key);
+    if (existing >= 0) {
+        lines_[existing].body = encodeAs(entry, encoding_);
+        texts_[existing] = entry;
+        return;
+    }
+    qsizetype after = section.first - 1;
+    for (qsizetype i = section.first; i < section.end; ++i) {
+        if (texts_[i].contains(u'=') && !isComment(texts_[i])) {
+            after = i;
+        }
+    }
+    insertLine(after + 1, entry);
+}
+
+QByteArray IniFile::bytes() const {
+    QByteArray result = bom_;
+    for (const RawLine& line : lines_) {
+        result += line.body;
+        result += line.ending;
+    }
+    return result;
+}
+
+// True when an existing file was read, or when there is no file yet.
+bool readExisting(const QString& path, QByteArray* bytes) {
+    QFile file(path);
+    if (!file.exists()) {
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool hasLineBreak(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+bool canCreateFileIn(const QString& dir) {
+    if (dir.isEmpty()) {
+        return false;
+    }
+    QTemporaryFile probe(dir + QStringLiteral("/.tingxie-probe-XXXXXX"));
+    return probe.open();
+}
+
+// Length of the number at the start of text: sign, digits, point, digits.
+qsizetype leadingNumberLength(QStringView text) {
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        ++i;
+    }
+    qsizetype digits = 0;
+    const auto skipDigits = [&] {
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
+            ++i;
+            ++digits;
+        }
+    };
+    skipDigits();
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        skipDigits();
+    }
+    return digits > 0 ? i : 0;
+}
+
+// A number from leadingNumberLength's digits; nothing when it overflows a double.
+std::optional<double> numberValue(QStringView digits) {
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+std::int16_t toInt16(double number, std::int16_t fallback) {
+    const bool fits = number >= std::numeric_limits<std::int16_t>::min()
+                      && number <= std::numeric_limits<std::int16_t>::max();
+    return fits ? static_cast<std::int16_t>(number) : fallback;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(QString path) : path_(std::move(path)) {}
+
+QString SettingsStore::readSetting(const QString& key, const QString& defaultValue) const {
+    QString text;
+    QString error;
+    if (key.isEmpty() || !readTextFile(path_, &text, &error)) {
+        return settingValue(defaultValue);
+    }
+    const QStringList lines = splitLines(text);
+    const SectionRange section = findInfoSection(lines);
+    const qsizetype index = section.found() ? findEntry(lines, section, key) : -1;
+    if (index < 0) {
+        return settingValue(defaultValue);
+    }
+    return settingValue(entryValue(lines[index], key)->toString());
+}
+
+bool SettingsStore::writeSetting(const QString& key, const QString& value) {
+    // Such a key or value would break the line structure of the file.
+    if (trimBlanks(key).isEmpty() || key.contains(u'=') || hasLineBreak(key)
+        || hasLineBreak(value)) {
+        return false;
+    }
+    QByteArray bytes;
+    if (!readExisting(path_, &bytes)) {
+        return false;
+    }
+    IniFile ini(bytes);
+    ini.setEntry(trimBlanks(key).toString(), value);
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
+        return false;
+    }
+    QString error;
+    return writeFileAtomically(path_, ini.bytes(), &error);
+}
+
+QString SettingsStore::locate(const QString& executableDir) {
+    if (canCreateFileIn(executableDir)) {
+        return executableDir + QStringLiteral("/info.ini");
+    }
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty() || QDir::isRelativePath(configHome)) {
+        configHome = QDir::homePath() + QStringLiteral("/.config");
+    }
+    return configHome + QStringLiteral("/tingxie/info.ini");
+}
+
+QString cutToGbkBytes(const QString& text, int maxBytes) {
+    qsizetype used = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size()
+                          && text[i + 1].isLowSurrogate();
+        const qsizetype units = pair ? 2 : 1;
+        const qsizetype bytes = text[i].unicode() < 0x80
+                                    ? 1
+                                    : encodeGb18030(text.sliced(i, units)).size();
+        if (used + bytes > maxBytes) {
+            break;
+        }
+        used += bytes;
+        i += units;
+    }
+    return text.first(i);
+}
+
+std::int16_t settingToInt16(const QString& text, std::int16_t fallback) {
+    const QStringView trimmed = trimBlanks(text);
+    const QStringView number = trimmed.first(leadingNumberLength(trimmed));
+    if (number.isEmpty()) {
+        return 0;
+    }
+    // nearbyint rounds a half to the even neighbour in the default rounding mode.
+    const auto value = numberValue(number);
+    return value ? toInt16(std::nearbyint(*value), fallback) : fallback;
+}
+
+std::int16_t settingToFlooredInt16(const QString& text, std::int16_t fallback) {
+    const QStringView trimmed = trimBlanks(text);
+    const qsizetype length = leadingNumberLength(trimmed);
+    if (length == 0 || length != trimmed.size()) {
+        return fallback;
+    }
+    const auto value = numberValue(trimmed);
+    return value ? toInt16(std::floor(*value), fallback) : fallback;
+}
+
+}  // namespace tingxie

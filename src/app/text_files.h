@@ -11,6 +11,19 @@ namespace tingxie {
 // valid UTF-8 are UTF-8; else GB18030 (a superset of GBK).
 QString decodeText(const QByteArray& bytes);
 
+// The encodings decodeText tells apart.
+enum class TextEncoding { Utf8WithBom, Utf16LE, Utf16BE, Utf8, Gb18030 };
+
+// The encoding decodeText chooses for bytes.
+TextEncoding detectTextEncoding(const QByteArray& bytes);
+
+// Bytes of the byte-order mark that starts a text in this encoding (0 for none).
+qsizetype byteOrderMarkLength(TextEncoding encoding);
+
+// Text after the byte-order mark decoded, and text encoded without a mark.
+QString decodeAs(const QByteArray& bytes, TextEncoding encoding);
+QByteArray encodeAs(const QString& text, TextEncoding encoding);
+
 // CR LF, a lone CR and a lone LF each end a line. A text ending in a line
 // break gives no empty line after it; an empty text gives no lines.
 QStringList splitLines(const QString& text);
