@@ -1,0 +1,572 @@
+#include "compare/char_alignment.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <unordered_map>
+
+// The matrix D(i, j) (i source characters against j typed ones) is computed
+// column by column (one column per typed character) in blocks of 64 rows with
+// the bit-vector recurrence of Myers and Hyyrö, which yields the vertical and
+// horizontal differences of neighbouring cells. Only a band is computed: a
+// cell on an optimal path satisfies D(i, j) + |(n - i) - (m - j)| <= d, so
+// with any bound k >= d a block is dropped once none of its cells can meet
+// that. Cells outside the band count as larger than any true value, which
+// never changes a decision of the walk on an optimal path. A cheap pass over
+// a narrow band that follows the cheapest cells yields such a k. Column states
+// are saved every few hundred columns; the walk recomputes one stretch of
+// columns at a time from them, keeping two bits a cell for that stretch only.
+
+namespace tingxie {
+
+namespace {
+
+using Word = std::uint64_t;
+constexpr int kBlockRows = 64;
+constexpr int kNarrowBlocks = 8;
+
+std::int64_t blocksFor(std::int64_t rows) { return (rows + kBlockRows - 1) / kBlockRows; }
+
+// Characters as small numbers: each distinct source character gets one; a
+// typed character missing from the source gets absentId(), equal to nothing.
+class Alphabet {
+public:
+    Alphabet(std::u32string_view source, std::u32string_view dictation) : bmp_(0x10000, -1) {
+        sourceIds_.reserve(source.size());
+        for (const char32_t c : source) {
+            sourceIds_.push_back(idOf(c, true));
+        }
+        dictationIds_.reserve(dictation.size());
+        for (const char32_t c : dictation) {
+            dictationIds_.push_back(idOf(c, false));
+        }
+    }
+
+    int size() const { return size_; }
+    int absentId() const { return size_; }
+    const std::vector<int>& sourceIds() const { return sourceIds_; }
+    const std::vector<int>& dictationIds() const { return dictationIds_; }
+
+private:
+    int idOf(char32_t c, bool add) {
+        int* slot = nullptr;
+        if (c < 0x10000) {
+            slot = &bmp_[c];
+        } else {
+            auto found = others_.find(c);
+            if (found == others_.end()) {
+                if (!add) {
+                    return absentId();
+                }
+                found = others_.emplace(c, -1).first;
+            }
+            slot = &found->second;
+        }
+        if (*slot < 0) {
+            if (!add) {
+                return absentId();
+            }
+            *slot = size_++;
+        }
+        return *slot;
+    }
+
+    std::vector<int> bmp_;
+    std::unordered_map<char32_t, int> others_;
+    std::vector<int> sourceIds_;
+    std::vector<int> dictationIds_;
+    int size_ = 0;
+};
+
+// For each character, the rows of a block where the source holds it, for a
+// window of blocks at a time (a ring of slots), so that a large alphabet of a
+// long text does not need a mask for every character and every block.
+class MatchMasks {
+public:
+    MatchMasks(const Alphabet& alphabet, std::int64_t blockCount, std::int64_t blocksAtOnce)
+        : sourceIds_(alphabet.sourceIds()),
+          slots_(std::bit_ceil(static_cast<std::uint64_t>(std::clamp<std::int64_t>(
+              std::min(blocksAtOnce, blockCount), 1, blockCount)))),
+          masks_((static_cast<std::size_t>(alphabet.size()) + 1) * slots_, 0),
+          loaded_(slots_, -1) {}
+
+    void load(std::int64_t firstBlock, std::int64_t lastBlock) {
+        for (std::int64_t b = firstBlock; b <= lastBlock; ++b) {
+            if (loaded_[slot(b)] != b) {
+                replace(b);
+            }
+        }
+    }
+
+    // Only valid for blocks loaded since the window last moved past them.
+    const Word* row(int id) const { return &masks_[static_cast<std::size_t>(id) * slots_]; }
+    std::size_t slot(std::int64_t block) const { return static_cast<std::size_t>(block) & (slots_ - 1); }
+
+private:
+    void replace(std::int64_t block) {
+        const std::size_t s = slot(block);
+        setBits(loaded_[s], s, false);
+        setBits(block, s, true);
+        loaded_[s] = block;
+    }
+
+    void setBits(std::int64_t block, std::size_t s, bool on) {
+        if (block < 0) {
+            return;
+        }
+        const std::int64_t begin = block * kBlockRows;
+        const std::int64_t end = std::min<std::int64_t>(begin + kBlockRows, std::ssize(sourceIds_));
+        for (std::int64_t r = begin; r < end; ++r) {
+            Word& mask = masks_[static_cast<std::size_t>(sourceIds_[r]) * slots_ + s];
+            mask = on ? mask | (Word{1} << (r - begin)) : 0;
+        }
+    }
+
+    const std::vector<int>& sourceIds_;
+    std::size_t slots_;
+    std::vector<Word> masks_;
+    std::vector<std::int64_t> loaded_;
+};
+
+class ProgressMeter {
+public:
+    ProgressMeter(const AlignmentProgress& callback, std::int64_t total)
+        : callback_(callback), total_(std::max<std::int64_t>(total, 1)) {
+        nextReport_ = step();
+    }
+
+    // False when the caller asked to stop.
+    bool add(std::int64_t units) {
+        done_ += units;
+        if (done_ < nextReport_ || !callback_) {
+            return true;
+        }
+        nextReport_ = done_ + step();
+        return callback_(std::min(done_, total_), total_);
+    }
+
+    void growTotal(std::int64_t units) { total_ += units; }
+
+private:
+    std::int64_t step() const { return std::max<std::int64_t>(total_ / 300, 1); }
+
+    const AlignmentProgress& callback_;
+    std::int64_t total_;
+    std::int64_t done_ = 0;
+    std::int64_t nextReport_ = 0;
+};
+
+struct BlockState {
+    Word pv;             // rows where D rises by one from the row above
+    Word mv;             // rows where it falls by one
+    std::int64_t score;  // D at the block's last row
+};
+
+// Where the walk reads the two bits of each computed cell of one column.
+struct ColumnBits {
+    std::int64_t firstBlock;
+    std::int64_t lastBlock;
+    std::size_t offset;  // into the stretch's word pairs (horizontal, vertical)
+};
+
+// The band's column state and the step from one column to the next.
+class Band {
+public:
+    Band(const Alphabet& alphabet, MatchMasks& masks, std::int64_t n, std::int64_t m)
+        : ids_(alphabet.dictationIds()), masks_(masks), n_(n), m_(m), blockCount_(blocksFor(n)),
+          blocks_(static_cast<std::size_t>(blockCount_)) {}
+
+    std::int64_t blockCount() const { return blockCount_; }
+    std::int64_t first() const { return first_; }
+    std::int64_t last() const { return last_; }
+    const BlockState& block(std::int64_t b) const { return blocks_[static_cast<std::size_t>(b)]; }
+    BlockState& block(std::int64_t b) { return blocks_[static_cast<std::size_t>(b)]; }
+
+    // Column 0 (D(i, 0) = i) over blocks [0, last].
+    void startAtColumnZero(std::int64_t last) {
+        first_ = 0;
+        last_ = -1;
+        previousBottom_ = 0;
+        for (std::int64_t b = 0; b <= last; ++b) {
+            appendFresh();
+            block(b).score = (b + 1) * kBlockRows;
+        }
+    }
+
+    void restore(std::int64_t first, std::int64_t last, const BlockState* states) {
+        std::copy(states, states + (last - first + 1), blocks_.begin() + first);
+        narrowTo(first, last);
+    }
+
+    void narrowTo(std::int64_t first, std::int64_t last) {
+        first_ = first;
+        last_ = last;
+    }
+
+    // Computes column j over blocks [from, last()]; rows above `from` are
+    // taken as one more than in column j - 1.
+    template <bool kRecord>
+    void computeColumn(std::int64_t j, std::int64_t from, std::vector<Word>* bits) {
+        eqRow_ = masks_.row(ids_[static_cast<std::size_t>(j - 1)]);
+        hout_ = 1;
+        if (from > last_) {  // the band jumps below all its rows; extend() fills it
+            previousBottom_ = block(last_).score + (from - 1 - last_) * kBlockRows;
+            first_ = from;
+            last_ = from - 1;
+            return;
+        }
+        first_ = from;
+        masks_.load(first_, last_);
+        for (std::int64_t b = first_; b <= last_; ++b) {
+            hout_ = step<kRecord>(b, hout_, bits);
+        }
+        previousBottom_ = block(last_).score - hout_;
+    }
+
+    // Adds block last() + 1 to the column just computed; column j - 1 is
+    // taken as rising by one a row below the rows it had.
+    template <bool kRecord>
+    void extend(std::vector<Word>* bits) {
+        appendFresh();
+        masks_.load(last_, last_);
+        hout_ = step<kRecord>(last_, hout_, bits);
+        previousBottom_ = block(last_).score - hout_;
+    }
+
+    // D at row n of column j, valid when the last block is in the band.
+    std::int64_t distanceAtEnd() const {
+        const BlockState& s = block(blockCount_ - 1);
+        const std::int64_t used = n_ - (blockCount_ - 1) * kBlockRows;
+        const Word padding = used == kBlockRows ? 0 : ~Word{0} << used;
+        return s.score - std::popcount(s.pv & padding) + std::popcount(s.mv & padding);
+    }
+
+    // How far D(i, j) + |(n - i) - (m - j)| can fall inside block b: D drops by
+    // at most one a row upwards.
+    std::int64_t lowestPromise(std::int64_t b, std::int64_t j) const {
+        const std::int64_t bottom = (b + 1) * kBlockRows;
+        const std::int64_t c = (n_ - bottom) - (m_ - j);
+        return block(b).score - (kBlockRows - 1) + std::abs(kBlockRows - 1 + c);
+    }
+
+    // D(i, j) + |(n - i) - (m - j)| at the last row of block b.
+    std::int64_t promiseBelow(std::int64_t b, std::int64_t j) const {
+        const std::int64_t bottom = (b + 1) * kBlockRows;
+        return block(b).score + std::abs((n_ - bottom) - (m_ - j));
+    }
+
+private:
+    void appendFresh() {
+        ++last_;
+        previousBottom_ += kBlockRows;
+        BlockState& s = block(last_);
+        s.pv = ~Word{0};
+        s.mv = 0;
+        s.score = previousBottom_;
+    }
+
+    template <bool kRecord>
+    int step(std::int64_t b, int hin, std::vector<Word>* bits) {
+        BlockState& s = block(b);
+        const Word negativeIn = hin < 0 ? 1 : 0;
+        const Word xv = eqRow_[masks_.slot(b)] | s.mv;
+        const Word eq = eqRow_[masks_.slot(b)] | negativeIn;
+        const Word xh = (((eq & s.pv) + s.pv) ^ s.pv) | eq;
+        const Word ph = s.mv | ~(xh | s.pv);
+        const Word mh = s.pv & xh;
+        const int hout = static_cast<int>(ph >> 63) - static_cast<int>(mh >> 63);
+        const Word phIn = (ph << 1) | static_cast<Word>(hin > 0);
+        const Word mhIn = (mh << 1) | negativeIn;
+        s.pv = mhIn | ~(xv | phIn);
+        s.mv = phIn & xv;
+        s.score += hout;
+        if constexpr (kRecord) {
+            bits->push_back(ph);
+            bits->push_back(s.pv);
+        }
+        return hout;
+    }
+
+    const std::vector<int>& ids_;
+    MatchMasks& masks_;
+    std::int64_t n_;
+    std::int64_t m_;
+    std::int64_t blockCount_;
+    std::vector<BlockState> blocks_;
+    std::int64_t first_ = 0;
+    std::int64_t last_ = -1;
+    std::int64_t previousBottom_ = 0;  // D at the last row of last() in the previous column
+    const Word* eqRow_ = nullptr;
+    int hout_ = 1;
+};
+
+struct Texts {
+    std::u32string_view source;
+    std::u32string_view dictation;
+    std::int64_t n() const { return std::ssize(source); }
+    std::int64_t m() const { return std::ssize(dictation); }
+};
+
+// An upper bound of the distance: D at the end of a band of a few blocks that
+// moves down towards its cheapest cells (and is forced to reach row n).
+std::optional<std::int64_t> narrowBound(const Texts& texts, const Alphabet& alphabet,
+                                        ProgressMeter& meter) {
+    const std::int64_t n = texts.n();
+    const std::int64_t m = texts.m();
+    const std::int64_t width = std::min<std::int64_t>(blocksFor(n), kNarrowBlocks);
+    MatchMasks masks(alphabet, blocksFor(n), width * 2);
+    Band band(alphabet, masks, n, m);
+    band.startAtColumnZero(width - 1);
+    std::int64_t from = 0;
+    for (std::int64_t j = 1; j <= m; ++j) {
+        band.computeColumn<false>(j, from, nullptr);
+        while (band.last() < from + width - 1) {
+            band.extend<false>(nullptr);
+        }
+        std::int64_t best = from;
+        for (std::int64_t b = from + 1; b <= band.last(); ++b) {
+            best = band.promiseBelow(b, j) < band.promiseBelow(best, j) ? b : best;
+        }
+        const std::int64_t lastStart = band.blockCount() - width;
+        const std::int64_t forced = lastStart - (m - j - 1);
+        from = std::clamp(std::max(best - width / 2 + 1, forced), from, lastStart);
+        if (!meter.add(1)) {
+            return std::nullopt;
+        }
+    }
+    return band.distanceAtEnd();
+}
+
+// The exact band for a bound k: computes every column once, keeping column
+// states at checkpoints, then replays one stretch of columns at a time.
+class ExactBand {
+public:
+    enum class Outcome { Done, TooSmall, Cancelled };
+
+    ExactBand(const Texts& texts, const Alphabet& alphabet, std::int64_t k)
+        : texts_(texts), k_(k),
+          masks_(alphabet, blocksFor(texts.n()), (k + 2 * kBlockRows) / kBlockRows + 4),
+          band_(alphabet, masks_, texts.n(), texts.m()),
+          stretch_(std::max<std::int64_t>(
+              64, static_cast<std::int64_t>(std::sqrt(1.5 * static_cast<double>(texts.m()))))) {}
+
+    std::int64_t stretchLength() const { return stretch_; }
+    std::int64_t stretchCount() const { return (texts_.m() + stretch_ - 1) / stretch_; }
+
+    Outcome run(ProgressMeter& meter, std::int64_t unitsPerColumn) {
+        startColumnZero();
+        for (std::int64_t j = 1; j <= texts_.m(); ++j) {
+            if (!advance<false>(j, nullptr)) {
+                return Outcome::TooSmall;
+            }
+            if (j % stretch_ == 0) {
+                saveCheckpoint();
+            }
+            if (!meter.add(unitsPerColumn)) {
+                return Outcome::Cancelled;
+            }
+        }
+        const bool reachedEnd = band_.last() == band_.blockCount() - 1;
+        return reachedEnd && band_.distanceAtEnd() <= k_ ? Outcome::Done : Outcome::TooSmall;
+    }
+
+    // Recomputes the columns of stretch s (columns s * length + 1 onwards),
+    // recording both bits of every computed cell.
+    void replay(std::int64_t s, std::vector<ColumnBits>* columns, std::vector<Word>* bits) {
+        const Checkpoint& saved = checkpoints_[static_cast<std::size_t>(s)];
+        band_.restore(saved.first, saved.last, &states_[saved.offset]);
+        columns->clear();
+        bits->clear();
+        const std::int64_t begin = s * stretch_ + 1;
+        const std::int64_t end = std::min(texts_.m(), (s + 1) * stretch_);
+        for (std::int64_t j = begin; j <= end; ++j) {
+            const std::size_t offset = bits->size();
+            const std::int64_t from = band_.first();
+            advance<true>(j, bits);
+            columns->push_back({from, from + static_cast<std::int64_t>((bits->size() - offset) / 2) - 1,
+                                offset});
+        }
+    }
+
+private:
+    struct Checkpoint {
+        std::int64_t first;
+        std::int64_t last;
+        std::size_t offset;
+    };
+
+    void startColumnZero() {
+        checkpoints_.clear();
+        states_.clear();
+        std::int64_t last = 0;
+        while (last + 1 < band_.blockCount() && promiseAtColumnZero((last + 1) * kBlockRows) <= k_) {
+            ++last;
+        }
+        band_.startAtColumnZero(last);
+        saveCheckpoint();
+    }
+
+    std::int64_t promiseAtColumnZero(std::int64_t row) const {
+        return row + std::abs((texts_.n() - row) - texts_.m());
+    }
+
+    void saveCheckpoint() {
+        checkpoints_.push_back({band_.first(), band_.last(), states_.size()});
+        for (std::int64_t b = band_.first(); b <= band_.last(); ++b) {
+            states_.push_back(band_.block(b));
+        }
+    }
+
+    // Column j, then the band for the next column: a block stays while one of
+    // its rows, or the row just above it, may lie on an optimal path.
+    template <bool kRecord>
+    bool advance(std::int64_t j, std::vector<Word>* bits) {
+        band_.computeColumn<kRecord>(j, band_.first(), bits);
+        while (band_.last() + 1 < band_.blockCount() && band_.promiseBelow(band_.last(), j) <= k_) {
+            band_.extend<kRecord>(bits);
+        }
+        std::int64_t first = band_.first();
+        std::int64_t last = band_.last();
+        while (last > first && band_.lowestPromise(last, j) > k_
+               && band_.promiseBelow(last - 1, j) > k_) {
+            --last;
+        }
+        const bool rowZeroPromising = j + std::abs(texts_.n() - (texts_.m() - j)) <= k_;
+        while (first < last && band_.lowestPromise(first, j) > k_ && !(first == 0 && rowZeroPromising)) {
+            ++first;
+        }
+        band_.narrowTo(first, last);
+        return band_.lowestPromise(first, j) <= k_ || (first == 0 && rowZeroPromising);
+    }
+
+    const Texts& texts_;
+    std::int64_t k_;
+    MatchMasks masks_;
+    Band band_;
+    std::int64_t stretch_;
+    std::vector<Checkpoint> checkpoints_;
+    std::vector<BlockState> states_;
+};
+
+std::vector<AlignmentStep> onlyInsertions(std::u32string_view source) {
+    std::vector<AlignmentStep> steps;
+    steps.reserve(source.size());
+    for (const char32_t c : source) {
+        steps.push_back({AlignmentKind::Insertion, c, 0});
+    }
+    return steps;
+}
+
+std::vector<AlignmentStep> onlyDeletions(std::u32string_view dictation) {
+    std::vector<AlignmentStep> steps;
+    steps.reserve(dictation.size());
+    for (const char32_t c : dictation) {
+        steps.push_back({AlignmentKind::Deletion, 0, c});
+    }
+    return steps;
+}
+
+// Walks back from (n, m), one stretch of columns at a time, last stretch first.
+std::optional<std::vector<AlignmentStep>> walkBack(const Texts& texts, ExactBand& band,
+                                                   ProgressMeter& meter, std::int64_t unitsPerColumn) {
+    std::vector<AlignmentStep> steps;
+    steps.reserve(static_cast<std::size_t>(std::max(texts.n(), texts.m()) + 16));
+    std::vector<ColumnBits> columns;
+    std::vector<Word> bits;
+    std::int64_t i = texts.n();
+    std::int64_t j = texts.m();
+    for (std::int64_t s = band.stretchCount() - 1; s >= 0 && i > 0; --s) {
+        band.replay(s, &columns, &bits);
+        const std::int64_t before = s * band.stretchLength();
+        for (; j > before && i > 0;) {
+            const char32_t typed = texts.dictation[static_cast<std::size_t>(j - 1)];
+            const char32_t wanted = texts.source[static_cast<std::size_t>(i - 1)];
+            const ColumnBits& column = columns[static_cast<std::size_t>(j - before - 1)];
+            const std::int64_t b = (i - 1) / kBlockRows;
+            const Word bit = Word{1} << ((i - 1) % kBlockRows);
+            if (b < column.firstBlock || b > column.lastBlock) {
+                throw std::logic_error("alignment walk left the computed band");
+            }
+            const std::size_t at = column.offset + 2 * static_cast<std::size_t>(b - column.firstBlock);
+            if (bits[at] & bit) {
+                steps.push_back({AlignmentKind::Deletion, 0, typed});
+                --j;
+            } else if (bits[at + 1] & bit) {
+                steps.push_back({AlignmentKind::Insertion, wanted, 0});
+                --i;
+            } else {
+                steps.push_back({wanted == typed ? AlignmentKind::Match : AlignmentKind::Replacement,
+                                 wanted, typed});
+                --i;
+                --j;
+            }
+        }
+        if (!meter.add(unitsPerColumn * (std::min(texts.m(), before + band.stretchLength()) - before))) {
+            return std::nullopt;
+        }
+    }
+    for (; j > 0; --j) {
+        steps.push_back({AlignmentKind::Deletion, 0, texts.dictation[static_cast<std::size_t>(j - 1)]});
+    }
+    for (; i > 0; --i) {
+        steps.push_back({AlignmentKind::Insertion, texts.source[static_cast<std::size_t>(i - 1)], 0});
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
+}  // namespace
+
+std::u32string toCodePoints(QStringView text) {
+    std::u32string result;
+    result.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            result.push_back(QChar::surrogateToUcs4(c, text[i + 1]));
+            ++i;
+        } else {
+            result.push_back(c.unicode());
+        }
+    }
+    return result;
+}
+
+std::optional<std::vector<AlignmentStep>> alignCharacters(std::u32string_view source,
+                                                          std::u32string_view dictation,
+                                                          const AlignmentProgress& progress) {
+    if (dictation.empty()) {
+        return onlyInsertions(source);
+    }
+    if (source.empty()) {
+        return onlyDeletions(dictation);
+    }
+    const Texts texts{source, dictation};
+    const Alphabet alphabet(source, dictation);
+    constexpr std::int64_t kNarrowUnits = 1;
+    constexpr std::int64_t kBandUnits = 4;
+    ProgressMeter meter(progress, texts.m() * (kNarrowUnits + 2 * kBandUnits));
+    const std::optional<std::int64_t> bound = narrowBound(texts, alphabet, meter);
+    if (!bound) {
+        return std::nullopt;
+    }
+    // The bound is never below the distance; doubling is a safeguard only.
+    for (std::int64_t k = std::max<std::int64_t>(*bound, 1);; k *= 2) {
+        ExactBand band(texts, alphabet, k);
+        switch (band.run(meter, kBandUnits)) {
+        case ExactBand::Outcome::Cancelled:
+            return std::nullopt;
+        case ExactBand::Outcome::Done:
+            return walkBack(texts, band, meter, kBandUnits);
+        case ExactBand::Outcome::TooSmall:
+            meter.growTotal(texts.m() * kBandUnits);
+            break;
+        }
+    }
+}
+
+}  // namespace tingxie
