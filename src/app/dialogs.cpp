@@ -1,6 +1,7 @@
 #include "app/dialogs.h"
 
-#include <QApplication>
+#include "app/program_info.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -12,7 +13,7 @@ namespace {
 
 QString titleOr(const QString& title)
 {
-    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+    return title.isEmpty() ? programTitle() : title;
 }
 
 Dialogs::Answer toAnswer(int button)

@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tingxie::test {
 
@@ -61,6 +65,33 @@ QString makeTestVideo(const QString& dir, double seconds, const QString& name)
              QStringLiteral("sine=frequency=440:duration=") + length,
              QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-shortest"), path});
     return path;
+}
+
+AsOrdinaryUser::AsOrdinaryUser()
+{
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0) {
+        switched_ = seteuid(kNobody) == 0;
+        if (!switched_)
+            ADD_FAILURE() << "cannot take an ordinary user's rights";
+    }
+}
+
+AsOrdinaryUser::~AsOrdinaryUser()
+{
+    if (switched_ && seteuid(0) != 0)
+        ADD_FAILURE() << "cannot return to root";
+}
+
+void makeReadOnlyFolder(const QString& dir)
+{
+    QString parent = QFileInfo(dir).absolutePath();
+    // Temporary folders are private to their owner; let the ordinary user through.
+    while (parent.startsWith(QDir::tempPath() + QLatin1Char('/'))) {
+        chmod(QFile::encodeName(parent).constData(), 0755);
+        parent = QFileInfo(parent).absolutePath();
+    }
+    chmod(QFile::encodeName(dir).constData(), 0555);
 }
 
 }  // namespace tingxie::test

@@ -17,4 +17,20 @@ QString makeToneWav(const QString& dir, double seconds, const QString& name = QS
 // A test picture with a tone, made with ffmpeg.
 QString makeTestVideo(const QString& dir, double seconds, const QString& name = QStringLiteral("video.mp4"));
 
+// While it lives, file access is checked as an ordinary user, so that a
+// read-only folder refuses writes also when the tests run as root.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser();
+    ~AsOrdinaryUser();
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+private:
+    bool switched_ = false;
+};
+
+// Makes dir read-only (and its parents passable) for an ordinary user.
+void makeReadOnlyFolder(const QString& dir);
+
 }  // namespace tingxie::test

@@ -1,0 +1,305 @@
+#include "app/frm_main.h"
+
+#include "app/clickable_label.h"
+#include "app/dialogs.h"
+#include "app/layout_record.h"
+#include "app/main_window_layout.h"
+#include "app/program_info.h"
+#include "app/status_bar.h"
+#include "app/twips.h"
+#include "dictation/dictation_document.h"
+#include "playback/media_player.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
+
+namespace tingxie {
+
+namespace {
+
+constexpr int kDesignWidthPixels = 11520 / 15;
+constexpr int kDesignHeightPixels = 7656 / 15;
+
+}  // namespace
+
+FrmMain::FrmMain(SettingsStore& settings, Dialogs& dialogs, MediaPlayer& player, QWidget* parent)
+    : QWidget(parent), settings_(settings), dialogs_(dialogs), player_(player)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    createControls();
+    layout_ = std::make_unique<MainWindowLayout>(*this);
+    document_ = std::make_unique<DictationDocument>(*this);
+    connectHandlers();
+    resize(kDesignWidthPixels, kDesignHeightPixels);
+}
+
+FrmMain::~FrmMain() = default;
+
+template <typename Control>
+static Control* place(QList<QPointer<QWidget>>& controls, Control* control, const char* name, double left,
+                      double top, double width, double height)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    twips::setGeometry(control, {left, top, width, height});
+    controls.append(control);
+    return control;
+}
+
+void FrmMain::createControls()
+{
+    auto& c = controls_;
+    ui.lblFileToPlay = place(c, new QLabel(QStringLiteral("音频文件名:"), this), "lblFileToPlay", 384, 228, 1008, 180);
+    ui.txtFileName = place(c, new QLineEdit(this), "txtFileName", 1452, 144, 3372, 324);
+    ui.btnFileToPlayBrowse = place(c, new QPushButton(QStringLiteral("浏览.."), this), "btnFileToPlayBrowse", 4920, 120, 852, 372);
+    ui.btnStart = place(c, new QPushButton(QStringLiteral("播放/暂停(&P)"), this), "btnStart", 5868, 120, 1356, 372);
+    ui.Label2 = place(c, new QLabel(QStringLiteral("播放进度:"), this), "Label2", 7596, 132, 1212, 264);
+    ui.LblLength = place(c, new QLabel(QStringLiteral("00:00"), this), "LblLength", 9372, 156, 480, 180);
+    ui.SliderProgress = place(c, new QSlider(Qt::Horizontal, this), "SliderProgress", 7920, 360, 2064, 252);
+    ui.lblPosition = place(c, new QLabel(QStringLiteral("00:00"), this), "lblPosition", 8760, 600, 480, 180);
+    ui.Label5 = place(c, new QLabel(QStringLiteral("音量："), this), "Label5", 10212, 60, 612, 252);
+    ui.sliderVolume = place(c, new QSlider(Qt::Vertical, this), "sliderVolume", 10812, 0, 516, 876);
+    ui.Label3 = place(c, new QLabel(QStringLiteral("速度："), this), "Label3", 10236, 876, 540, 252);
+    ui.sliderRate = place(c, new QSlider(Qt::Horizontal, this), "sliderRate", 10680, 870, 795, 225);
+    ui.lblHelp = place(c, new ClickableLabel(QStringLiteral("使用说明："), this), "lblHelp", 240, 720, 1572, 252);
+    ui.txtHelp = place(c, new QPlainTextEdit(this), "txtHelp", 1500, 660, 1812, 264);
+    ui.FrameRepeat = place(c, new QGroupBox(QStringLiteral("复读:"), this), "FrameRepeat", 1620, 660, 3804, 552);
+    ui.lblRepeatStartPosition = place(c, new ClickableLabel(QStringLiteral("起始位置"), ui.FrameRepeat), "lblRepeatStartPosition", 60, 204, 792, 216);
+    ui.txtStartPosition = place(c, new QLineEdit(ui.FrameRepeat), "txtStartPosition", 840, 174, 612, 264);
+    ui.lblRepeatEndPosition = place(c, new ClickableLabel(QStringLiteral("结束位置"), ui.FrameRepeat), "lblRepeatEndPosition", 1560, 204, 852, 216);
+    ui.txtEndPosition = place(c, new QLineEdit(ui.FrameRepeat), "txtEndPosition", 2340, 174, 612, 264);
+    ui.pbFrame = place(c, new QWidget(ui.FrameRepeat), "pbFrame", 3036, 192, 672, 240);
+    ui.chkRepeatPlay = place(c, new QCheckBox(QStringLiteral("启用"), ui.pbFrame), "chkRepeatPlay", 0, 0, 672, 252);
+    ui.chkShowWbBody = place(c, new QCheckBox(QStringLiteral("显示对比区"), this), "chkShowWbBody", 5664, 888, 1380, 180);
+    ui.chkWordsHint = place(c, new QCheckBox(QStringLiteral("单词输入提示"), this), "chkWordsHint", 7176, 888, 1464, 180);
+    ui.lblOtherOptions = place(c, new ClickableLabel(QStringLiteral(">>"), this), "lblOtherOptions", 8760, 864, 252, 228);
+    ui.lstOtherOptions = place(c, new QListWidget(this), "lstOtherOptions", 8784, 888, 1980, 1068);
+    ui.frameBody = place(c, new QFrame(this), "frameBody", 60, 1260, 11412, 5712);
+    ui.txtBody = place(c, new QPlainTextEdit(ui.frameBody), "txtBody", 0, 60, 11412, 2952);
+    ui.wbBody = place(c, new QWidget(ui.frameBody), "wbBody", 240, 3360, 4932, 1692);
+    ui.picWordsHintLeft = place(c, new QFrame(this), "picWordsHintLeft", 6528, 1116, 1956, 495);
+    ui.lblWordsHintLeft = place(c, new QLabel(ui.picWordsHintLeft), "lblWordsHintLeft", -60, 72, 1920, 240);
+    ui.lstWordsHint = place(c, new QListWidget(this), "lstWordsHint", 7872, 2268, 1956, 384);
+    ui.lblUseHint = place(c, new QLabel(this), "lblUseHint", 5124, 588, 960, 156);
+    ui.txtUseHint = place(c, new QPlainTextEdit(this), "txtUseHint", 5712, 636, 1488, 300);
+    ui.btnSave = place(c, new QPushButton(QStringLiteral("保存听写(&S)"), this), "btnSave", 144, 7020, 1332, 372);
+    ui.btnLoad = place(c, new QPushButton(QStringLiteral("载入听写(&O)"), this), "btnLoad", 1704, 7020, 1332, 372);
+    ui.btnSearchText = place(c, new QPushButton(QStringLiteral("查找(&F)"), this), "btnSearchText", 3264, 7020, 1332, 372);
+    ui.btnCompare = place(c, new QPushButton(QStringLiteral("对比(&C)"), this), "btnCompare", 4824, 7020, 1332, 372);
+    ui.cmdSetup = place(c, new QPushButton(QStringLiteral("设置(&E)"), this), "cmdSetup", 6384, 7020, 1332, 372);
+    ui.cmdAbout = place(c, new QPushButton(QStringLiteral("关于(&A)"), this), "cmdAbout", 7944, 7020, 1332, 372);
+    ui.cmdExit = place(c, new QPushButton(QStringLiteral("退出(&X)"), this), "cmdExit", 9504, 7020, 1332, 372);
+    ui.StatusBar1 = place(c, new StatusBar(this), "StatusBar1", 0, 7425, 11520, 225);
+    ui.MP = place(c, new QWidget(this), "MP", 120, 24, 468, 288);
+
+    ui.Timer1 = new QTimer(this);
+    ui.Timer1->setObjectName(QStringLiteral("Timer1"));
+    ui.Timer1->setInterval(50);
+
+    ui.txtHelp->setReadOnly(true);
+    ui.txtHelp->hide();
+    ui.lstOtherOptions->hide();
+    ui.wbBody->hide();
+    ui.picWordsHintLeft->hide();
+    ui.lstWordsHint->hide();
+    ui.lblUseHint->hide();
+    ui.frameBody->setFrameShape(QFrame::NoFrame);
+    ui.txtBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui.txtBody->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    ui.sliderVolume->setRange(0, 10);
+    ui.sliderVolume->setValue(5);
+    ui.sliderVolume->setInvertedAppearance(true);
+    ui.sliderRate->setRange(-3, 3);
+    ui.sliderRate->setValue(0);
+    ui.SliderProgress->setRange(0, 0);
+    ui.StatusBar1->setPanelText(1, QStringLiteral("当前状态：等待您选择文件并播放"));
+}
+
+void FrmMain::connectHandlers()
+{
+    connect(ui.btnLoad, &QPushButton::clicked, document_.get(), &DictationDocument::btnLoad_Click);
+    connect(ui.btnSave, &QPushButton::clicked, document_.get(), &DictationDocument::btnSave_Click);
+    connect(ui.cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui.cmdAbout, &QPushButton::clicked, this, [this] {
+        dialogs_.message(this,
+                         programTitle() + QLatin1Char('\n') + versionLabel()
+                             + QStringLiteral("\n\n听写练习播放器：边听边写，写完与原文逐字对比。"),
+                         QStringLiteral("关于 ") + programTitle());
+    });
+}
+
+QList<QWidget*> FrmMain::controls() const
+{
+    QList<QWidget*> alive;
+    for (const QPointer<QWidget>& control : controls_)
+        if (control)
+            alive.append(control.data());
+    return alive;
+}
+
+void FrmMain::showMainWindow()
+{
+    if (!loaded_) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        load();
+    }
+    show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        raise();
+        activateWindow();
+    }
+}
+
+void FrmMain::load()
+{
+    state_.appProcessId = QCoreApplication::applicationPid();
+    state_.scrollBarWidth = static_cast<std::int16_t>(
+        (style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4) * kTwipsPerPixel);
+    setWindowTitle(mainWindowTitle());
+    state_.fileTip = QStringLiteral("当前编辑的文件:");
+
+    const QRectF frame = twips::geometry(ui.frameBody);
+    twips::setGeometry(ui.txtBody, {0, 0, frame.width(), frame.height() - 24});
+    if (!ui.txtBody->document()->isEmpty())
+        ui.txtBody->clear();
+    const QRectF compare = twips::geometry(ui.wbBody);
+    twips::setGeometry(ui.wbBody, {0, compare.y(), frame.width(), 24});
+    ui.wbBody->hide();
+
+    twips::setGeometry(ui.MP, {0, 0, twips::geometry(ui.MP).width(), twips::geometry(ui.MP).height()});
+    ui.MP->hide();
+    ui.MP->setEnabled(false);
+
+    const QRectF hintLabel = twips::geometry(ui.lblWordsHintLeft);
+    twips::setGeometry(ui.lblWordsHintLeft, {0, 0, hintLabel.width(), hintLabel.height()});
+    ui.SliderProgress->setEnabled(false);
+
+    state_.repeatStartSecond = 0;
+    state_.repeatEndSecond = -1;
+
+    ui.lstWordsHint->hide();
+    ui.picWordsHintLeft->hide();
+    twips::setHeight(ui.lstWordsHint, 12 * 20 * ui.lstWordsHint->font().pointSizeF());
+
+    ui.txtFileName->setText(commandLine_);
+    state_.bodyFileName.clear();
+
+    QFont bodyFont = ui.txtBody->font();
+    bodyFont.setPointSizeF(state_.bodyFontSize > 0 ? state_.bodyFontSize : 12);
+    ui.txtBody->setFont(bodyFont);
+
+    placeStartHint();
+
+    const QRectF optionsLabel = twips::geometry(ui.lblOtherOptions);
+    const QRectF options = twips::geometry(ui.lstOtherOptions);
+    twips::setGeometry(ui.lstOtherOptions, {optionsLabel.x() + optionsLabel.width() + 10, optionsLabel.y(),
+                                            options.width(), options.height()});
+    ui.lblOtherOptions->setText(QStringLiteral(">>"));
+
+    state_.designScaleWidth = static_cast<std::int32_t>(twips::innerWidth(this));
+    state_.designScaleHeight = static_cast<std::int32_t>(twips::innerHeight(this));
+    layout_->writeRecords();
+    loaded_ = true;
+}
+
+void FrmMain::placeStartHint()
+{
+    const QString hint = QStringLiteral("听写区\n(播放/暂停：Alt+空格，后退：Alt+J)");
+    QFont font = ui.lblUseHint->font();
+    font.setPointSizeF(15);
+    ui.lblUseHint->hide();
+    ui.lblUseHint->setFont(font);
+    ui.lblUseHint->setText(hint);
+    ui.lblUseHint->adjustSize();
+
+    const QRectF label = twips::geometry(ui.lblUseHint);
+    const QRectF frame = twips::geometry(ui.frameBody);
+    const double width = label.width() + 50;
+    const double height = label.height() + 50;
+    ui.txtUseHint->setFrameShape(QFrame::NoFrame);
+    ui.txtUseHint->setPalette(ui.txtBody->palette());
+    ui.txtUseHint->setFont(font);
+    ui.txtUseHint->setPlainText(hint);
+    ui.txtUseHint->setEnabled(true);
+    ui.txtUseHint->setReadOnly(true);
+    ui.txtUseHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    twips::setGeometry(ui.txtUseHint,
+                       {frame.x() + (frame.width() - width) / 2,
+                        frame.y() + twips::geometry(ui.txtBody).height() / 2 - 20 * font.pointSizeF(), width,
+                        height});
+    ui.txtUseHint->raise();
+    ui.txtUseHint->show();
+}
+
+void FrmMain::showStatus(const QString& text)
+{
+    ui.StatusBar1->setPanelText(1, text);
+}
+
+void FrmMain::showDictationFile()
+{
+    ui.StatusBar1->setPanelText(2, state_.fileTip + state_.bodyFileName);
+}
+
+void FrmMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (loaded_)
+        layout_->onResize();
+}
+
+void FrmMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (loaded_ && event->type() == QEvent::WindowStateChange)
+        layout_->onResize();
+}
+
+void FrmMain::closeEvent(QCloseEvent* event)
+{
+    if (state_.bodyModified) {
+        switch (dialogs_.askYesNoCancel(this, QStringLiteral("当前你写的内容尚未保存，是否保存？"),
+                                        QStringLiteral("退出确认"))) {
+        case Dialogs::Answer::Yes:
+            document_->btnSave_Click();
+            if (state_.bodyModified) {
+                event->ignore();
+                return;
+            }
+            break;
+        case Dialogs::Answer::No:
+            break;
+        default:
+            event->ignore();
+            ui.txtBody->setFocus();
+            return;
+        }
+    }
+    event->accept();
+    closeOtherWindows();
+    emit finished();
+}
+
+void FrmMain::closeOtherWindows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if (*it != this && (*it)->isVisible())
+            (*it)->close();
+}
+
+}  // namespace tingxie

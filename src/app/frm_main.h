@@ -1,0 +1,137 @@
+#pragma once
+
+#include "app/session_state.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+namespace tingxie {
+
+class ClickableLabel;
+class DictationDocument;
+class Dialogs;
+class MainWindowLayout;
+class MediaPlayer;
+class SettingsStore;
+class StatusBar;
+
+// The controls of the main window, named as the program knows them.
+struct MainControls {
+    QLabel* lblFileToPlay = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* btnFileToPlayBrowse = nullptr;
+    QPushButton* btnStart = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* LblLength = nullptr;
+    QSlider* SliderProgress = nullptr;
+    QLabel* lblPosition = nullptr;
+    QLabel* Label5 = nullptr;
+    QSlider* sliderVolume = nullptr;
+    QLabel* Label3 = nullptr;
+    QSlider* sliderRate = nullptr;
+    ClickableLabel* lblHelp = nullptr;
+    QPlainTextEdit* txtHelp = nullptr;
+    QGroupBox* FrameRepeat = nullptr;
+    ClickableLabel* lblRepeatStartPosition = nullptr;
+    QLineEdit* txtStartPosition = nullptr;
+    ClickableLabel* lblRepeatEndPosition = nullptr;
+    QLineEdit* txtEndPosition = nullptr;
+    QWidget* pbFrame = nullptr;
+    QCheckBox* chkRepeatPlay = nullptr;
+    QCheckBox* chkShowWbBody = nullptr;
+    QCheckBox* chkWordsHint = nullptr;
+    ClickableLabel* lblOtherOptions = nullptr;
+    QListWidget* lstOtherOptions = nullptr;
+    QFrame* frameBody = nullptr;
+    QPlainTextEdit* txtBody = nullptr;
+    QWidget* wbBody = nullptr;  // hosts the compare area's web view
+    QFrame* picWordsHintLeft = nullptr;
+    QLabel* lblWordsHintLeft = nullptr;
+    QListWidget* lstWordsHint = nullptr;
+    QLabel* lblUseHint = nullptr;
+    QPlainTextEdit* txtUseHint = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnLoad = nullptr;
+    QPushButton* btnSearchText = nullptr;
+    QPushButton* btnCompare = nullptr;
+    QPushButton* cmdSetup = nullptr;
+    QPushButton* cmdAbout = nullptr;
+    QPushButton* cmdExit = nullptr;
+    StatusBar* StatusBar1 = nullptr;
+    QWidget* MP = nullptr;  // the player's place; the picture is shown in the video window
+    QTimer* Timer1 = nullptr;
+};
+
+// The main window: the controls of the dictation workflow and the session
+// state. Each subsystem's handlers live in their own classes.
+class FrmMain : public QWidget {
+    Q_OBJECT
+public:
+    FrmMain(SettingsStore& settings, Dialogs& dialogs, MediaPlayer& player, QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    MainControls ui;
+
+    SessionState& state() { return state_; }
+    Dialogs& dialogs() { return dialogs_; }
+    MediaPlayer& player() { return player_; }
+    SettingsStore& settings() { return settings_; }
+    DictationDocument& document() { return *document_; }
+    MainWindowLayout& windowLayout() { return *layout_; }
+
+    // Every control in the window's control order (the layout pass walks it).
+    QList<QWidget*> controls() const;
+
+    // The text the file name box receives when the window loads.
+    void setCommandLine(const QString& text) { commandLine_ = text; }
+
+    // Loads the window on the first call, then shows it.
+    void showMainWindow();
+    bool isLoaded() const { return loaded_; }
+
+    // Shows a line in status panel 1.
+    void showStatus(const QString& text);
+    // Status panel 2: the file tip followed by the dictation file.
+    void showDictationFile();
+
+signals:
+    // The window has closed for good; the program ends.
+    void finished();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void load();
+    void placeStartHint();
+    void closeOtherWindows();
+
+    SettingsStore& settings_;
+    Dialogs& dialogs_;
+    MediaPlayer& player_;
+    SessionState state_;
+    QList<QPointer<QWidget>> controls_;
+    std::unique_ptr<MainWindowLayout> layout_;
+    std::unique_ptr<DictationDocument> document_;
+    QString commandLine_;
+    bool loaded_ = false;
+};
+
+}  // namespace tingxie

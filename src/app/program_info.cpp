@@ -1,0 +1,29 @@
+#include "app/program_info.h"
+
+#include "version.h"
+
+namespace tingxie {
+
+QString programTitle()
+{
+    return QStringLiteral("Tingxie 听写");
+}
+
+QString mainWindowTitle()
+{
+    return programTitle() + QString::number(kVersionMajor) + QLatin1Char('.') + QString::number(kVersionMinor);
+}
+
+QString versionLabel()
+{
+    return QStringLiteral("版本 ") + QString::fromLatin1(kVersionText);
+}
+
+QString commandLineText(const QStringList& arguments)
+{
+    QString text = arguments.join(QLatin1Char(' '));
+    text.remove(QLatin1Char('"'));
+    return text;
+}
+
+}  // namespace tingxie

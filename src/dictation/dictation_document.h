@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace tingxie {
+
+class FrmMain;
+
+// The dictation: the text of txtBody with the file it was last loaded from or
+// saved to and whether it changed since; the border drag between the
+// dictation box and the compare area below it.
+class DictationDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit DictationDocument(FrmMain& window);
+
+    // The dictation as the program saves and compares it: CR LF line breaks.
+    QString text() const;
+
+    void btnLoad_Click();
+    // Afterwards bodyModified is false exactly when the text was written.
+    void btnSave_Click();
+    void txtBody_Change();
+    void txtBody_GotFocus();
+
+    // Border drag; positions in twips in txtBody's coordinates.
+    void txtBody_MouseDown(double y);
+    void txtBody_MouseMove(double y);
+    void txtBody_MouseUp();
+    bool isInResizeZone(double y) const;
+    void saveBodyLayout();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isBlank() const;
+
+    FrmMain& window_;
+};
+
+}  // namespace tingxie
