@@ -212,7 +212,8 @@ public:
     template <bool kRecord>
     void computeColumn(std::int64_t j, std::int64_t from, std::vector<Word>* bits) {
         eqRow_ = masks_.row(ids_[static_cast<std::size_t>(j - 1)]);
-        hout_ = 1;
+        carryUp_ = 1;
+        carryDown_ = 0;
         if (from > last_) {  // the band jumps below all its rows; extend() fills it
             previousBottom_ = block(last_).score + (from - 1 - last_) * kBlockRows;
             first_ = from;
@@ -221,10 +222,14 @@ public:
         }
         first_ = from;
         masks_.load(first_, last_);
+        Word up = carryUp_;
+        Word down = carryDown_;
         for (std::int64_t b = first_; b <= last_; ++b) {
-            hout_ = step<kRecord>(b, hout_, bits);
+            advanceBlock<kRecord>(block(b), eqRow_[masks_.slot(b)], up, down, bits);
         }
-        previousBottom_ = block(last_).score - hout_;
+        carryUp_ = up;
+        carryDown_ = down;
+        previousBottom_ = block(last_).score - carry();
     }
 
     // Adds block last() + 1 to the column just computed; column j - 1 is
@@ -233,8 +238,8 @@ public:
     void extend(std::vector<Word>* bits) {
         appendFresh();
         masks_.load(last_, last_);
-        hout_ = step<kRecord>(last_, hout_, bits);
-        previousBottom_ = block(last_).score - hout_;
+        step<kRecord>(last_, bits);
+        previousBottom_ = block(last_).score - carry();
     }
 
     // D at row n of column j, valid when the last block is in the band.
@@ -270,25 +275,40 @@ private:
     }
 
     template <bool kRecord>
-    int step(std::int64_t b, int hin, std::vector<Word>* bits) {
-        BlockState& s = block(b);
-        const Word negativeIn = hin < 0 ? 1 : 0;
-        const Word xv = eqRow_[masks_.slot(b)] | s.mv;
-        const Word eq = eqRow_[masks_.slot(b)] | negativeIn;
+    void step(std::int64_t b, std::vector<Word>* bits) {
+        Word up = carryUp_;
+        Word down = carryDown_;
+        advanceBlock<kRecord>(block(b), eqRow_[masks_.slot(b)], up, down, bits);
+        carryUp_ = up;
+        carryDown_ = down;
+    }
+
+    // One block of one column. D(row above the block, j) - D(that row, j - 1)
+    // comes in, and the same for the block's last row goes out, as two bits:
+    // up (+1) and down (-1).
+    template <bool kRecord>
+    static void advanceBlock(BlockState& s, Word match, Word& up, Word& down,
+                             std::vector<Word>* bits) {
+        const Word xv = match | s.mv;
+        const Word eq = match | down;
         const Word xh = (((eq & s.pv) + s.pv) ^ s.pv) | eq;
         const Word ph = s.mv | ~(xh | s.pv);
         const Word mh = s.pv & xh;
-        const int hout = static_cast<int>(ph >> 63) - static_cast<int>(mh >> 63);
-        const Word phIn = (ph << 1) | static_cast<Word>(hin > 0);
-        const Word mhIn = (mh << 1) | negativeIn;
+        const Word phIn = (ph << 1) | up;
+        const Word mhIn = (mh << 1) | down;
+        up = ph >> 63;
+        down = mh >> 63;
         s.pv = mhIn | ~(xv | phIn);
         s.mv = phIn & xv;
-        s.score += hout;
+        s.score += static_cast<std::int64_t>(up) - static_cast<std::int64_t>(down);
         if constexpr (kRecord) {
             bits->push_back(ph);
             bits->push_back(s.pv);
         }
-        return hout;
+    }
+
+    std::int64_t carry() const {
+        return static_cast<std::int64_t>(carryUp_) - static_cast<std::int64_t>(carryDown_);
     }
 
     const std::vector<int>& ids_;
@@ -301,7 +321,8 @@ private:
     std::int64_t last_ = -1;
     std::int64_t previousBottom_ = 0;  // D at the last row of last() in the previous column
     const Word* eqRow_ = nullptr;
-    int hout_ = 1;
+    Word carryUp_ = 1;
+    Word carryDown_ = 0;
 };
 
 struct Texts {
@@ -358,6 +379,7 @@ public:
     std::int64_t stretchCount() const { return (texts_.m() + stretch_ - 1) / stretch_; }
 
     Outcome run(ProgressMeter& meter, std::int64_t unitsPerColumn) {
+        blockLimit_ = band_.blockCount();
         startColumnZero();
         for (std::int64_t j = 1; j <= texts_.m(); ++j) {
             if (!advance<false>(j, nullptr)) {
@@ -374,11 +396,14 @@ public:
         return reachedEnd && band_.distanceAtEnd() <= k_ ? Outcome::Done : Outcome::TooSmall;
     }
 
-    // Recomputes the columns of stretch s (columns s * length + 1 onwards),
-    // recording both bits of every computed cell.
-    void replay(std::int64_t s, std::vector<ColumnBits>* columns, std::vector<Word>* bits) {
+    // Recomputes the columns of stretch s (columns s * length + 1 onwards)
+    // down to block lastBlock, recording both bits of every computed cell.
+    // Rows below never change the rows above them.
+    void replay(std::int64_t s, std::int64_t lastBlock, std::vector<ColumnBits>* columns,
+                std::vector<Word>* bits) {
         const Checkpoint& saved = checkpoints_[static_cast<std::size_t>(s)];
-        band_.restore(saved.first, saved.last, &states_[saved.offset]);
+        blockLimit_ = std::max(lastBlock, saved.first) + 1;
+        band_.restore(saved.first, std::min(saved.last, blockLimit_ - 1), &states_[saved.offset]);
         columns->clear();
         bits->clear();
         const std::int64_t begin = s * stretch_ + 1;
@@ -426,7 +451,7 @@ private:
     template <bool kRecord>
     bool advance(std::int64_t j, std::vector<Word>* bits) {
         band_.computeColumn<kRecord>(j, band_.first(), bits);
-        while (band_.last() + 1 < band_.blockCount() && band_.promiseBelow(band_.last(), j) <= k_) {
+        while (band_.last() + 1 < blockLimit_ && band_.promiseBelow(band_.last(), j) <= k_) {
             band_.extend<kRecord>(bits);
         }
         std::int64_t first = band_.first();
@@ -450,6 +475,7 @@ private:
     std::int64_t stretch_;
     std::vector<Checkpoint> checkpoints_;
     std::vector<BlockState> states_;
+    std::int64_t blockLimit_ = 0;  // blocks from here down are left out
 };
 
 std::vector<AlignmentStep> onlyInsertions(std::u32string_view source) {
@@ -480,7 +506,7 @@ std::optional<std::vector<AlignmentStep>> walkBack(const Texts& texts, ExactBand
     std::int64_t i = texts.n();
     std::int64_t j = texts.m();
     for (std::int64_t s = band.stretchCount() - 1; s >= 0 && i > 0; --s) {
-        band.replay(s, &columns, &bits);
+        band.replay(s, (i - 1) / kBlockRows, &columns, &bits);
         const std::int64_t before = s * band.stretchLength();
         for (; j > before && i > 0;) {
             const char32_t typed = texts.dictation[static_cast<std::size_t>(j - 1)];
