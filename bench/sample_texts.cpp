@@ -1,0 +1,84 @@
+#include "sample_texts.h"
+
+#include <array>
+#include <random>
+#include <string_view>
+
+namespace tingxie::bench {
+
+namespace {
+
+constexpr std::array<std::u32string_view, 96> kWords = {
+    U"the",     U"of",      U"and",    U"to",      U"a",       U"in",      U"is",      U"it",
+    U"you",     U"that",    U"he",     U"was",     U"for",     U"on",      U"are",     U"with",
+    U"as",      U"I",       U"his",    U"they",    U"be",      U"at",      U"one",     U"have",
+    U"this",    U"from",    U"or",     U"had",     U"by",      U"word",    U"but",     U"what",
+    U"some",    U"we",      U"can",    U"out",     U"other",   U"were",    U"all",     U"there",
+    U"when",    U"up",      U"use",    U"your",    U"how",     U"said",    U"an",      U"each",
+    U"she",     U"which",   U"do",     U"their",   U"time",    U"if",      U"will",    U"way",
+    U"about",   U"many",    U"then",   U"them",    U"write",   U"would",   U"like",    U"so",
+    U"these",   U"her",     U"long",   U"make",    U"thing",   U"see",     U"him",     U"two",
+    U"has",     U"look",    U"more",   U"day",     U"could",   U"go",      U"come",    U"did",
+    U"number",  U"sound",   U"no",     U"most",    U"people",  U"my",      U"over",    U"know",
+    U"water",   U"than",    U"call",   U"first",   U"who",     U"may",     U"down",    U"side",
+};
+
+}  // namespace
+
+std::u32string englishText(std::size_t length, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    std::uniform_int_distribution<std::size_t> word(0, kWords.size() - 1);
+    std::uniform_int_distribution<int> sentenceLength(4, 18);
+    std::uniform_int_distribution<int> paragraphLength(3, 8);
+    std::u32string text;
+    text.reserve(length + 32);
+    int sentencesLeft = paragraphLength(random);
+    while (text.size() < length) {
+        const int words = sentenceLength(random);
+        for (int w = 0; w < words; ++w) {
+            std::u32string next(kWords[word(random)]);
+            if (w == 0) {
+                next[0] = static_cast<char32_t>(next[0] - (next[0] >= U'a' ? 32 : 0));
+            }
+            text += next;
+            text += w + 1 < words ? (w % 7 == 6 ? U", " : U" ") : U".";
+        }
+        if (--sentencesLeft == 0) {
+            text += U"\r\n";
+            sentencesLeft = paragraphLength(random);
+        } else {
+            text += U' ';
+        }
+    }
+    text.resize(length);
+    return text;
+}
+
+std::u32string withTypingErrors(const std::u32string& text, double rate, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    std::bernoulli_distribution edit(rate);
+    std::uniform_int_distribution<int> kind(0, 2);
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::u32string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const char32_t c : text) {
+        if (!edit(random)) {
+            out += c;
+            continue;
+        }
+        const char32_t typo = static_cast<char32_t>(U'a' + letter(random));
+        switch (kind(random)) {
+        case 0:
+            break;
+        case 1:
+            out += c;
+            out += typo;
+            break;
+        default:
+            out += typo;
+        }
+    }
+    return out;
+}
+
+}  // namespace tingxie::bench
