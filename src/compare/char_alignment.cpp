@@ -15,11 +15,13 @@
 // horizontal differences of neighbouring cells. Only a band is computed: a
 // cell on an optimal path satisfies D(i, j) + |(n - i) - (m - j)| <= d, so
 // with any bound k >= d a block is dropped once none of its cells can meet
-// that. Cells outside the band count as larger than any true value, which
-// never changes a decision of the walk on an optimal path. A cheap pass over
-// a narrow band that follows the cheapest cells yields such a k. Column states
-// are saved every few hundred columns; the walk recomputes one stretch of
-// columns at a time from them, keeping two bits a cell for that stretch only.
+// that. Cells beyond the band's edge are taken as one more per step away from
+// it, never less than their true values; so every cell of an optimal path
+// keeps its true value and the walk, which only asks whether a neighbour is
+// smaller, decides as on the full matrix. A cheap pass over a narrow band that
+// follows the cheapest cells yields k. Column states are kept every
+// sqrt(1.5 m) columns; the walk recomputes one stretch of columns at a time
+// from them, keeping two bits a cell for that stretch only.
 
 namespace tingxie {
 

@@ -187,6 +187,25 @@ TEST(CharAlignment, SkippedAndRepeatedPassagesMatchTheMatrixWalk) {
     }
 }
 
+TEST(CharAlignment, LargeAlphabetsMatchTheMatrixWalk) {
+    std::mt19937_64 random(11);
+    std::u32string letters;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c) {
+        letters += c;
+    }
+    for (char32_t c = 0x20000; c < 0x20000 + 500; ++c) {
+        letters += c;
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    for (const double rate : {0.005, 0.03, 0.2}) {
+        std::u32string source;
+        for (int i = 0; i < 4000; ++i) {
+            source += letters[pick(random)];
+        }
+        expectSameAsMatrixWalk(source, mutate(random, source, rate, letters));
+    }
+}
+
 TEST(CharAlignment, CharactersOutsideTheBasicPlaneAreNeverSplit) {
     const QString source = QStringLiteral("a\U0001F600b\U00020000c");
     const QString dictation = QStringLiteral("a\U0001F603b\U00020000");
