@@ -1,7 +1,37 @@
+#include "app/dialogs.h"
+#include "app/frm_main.h"
+#include "app/frm_splash.h"
+#include "app/program_info.h"
+#include "app/settings_store.h"
+#include "playback/mpv_media_player.h"
+
 #include <QApplication>
+#include <QFont>
+#include <clocale>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    using namespace tingxie;
+    // The compare area's browser engine refuses to run as root with its sandbox.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("tingxie"));
+    QApplication::setApplicationVersion(versionLabel());
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+    // libmpv reads numbers with the C locale.
+    std::setlocale(LC_NUMERIC, "C");
+
+    SettingsStore settings(SettingsStore::locate(QCoreApplication::applicationDirPath()));
+    QtDialogs dialogs;
+    MpvMediaPlayer player;
+    FrmMain mainWindow(settings, dialogs, player);
+    mainWindow.setCommandLine(commandLineText(QCoreApplication::arguments().mid(1)));
+    QObject::connect(&mainWindow, &FrmMain::finished, &app, [] { QCoreApplication::exit(0); });
+
+    FrmSplash splash(mainWindow, settings);
+    splash.show();
+    return QApplication::exec();
 }

@@ -28,14 +28,27 @@ Dialogs::Answer toAnswer(int button)
 
 }  // namespace
 
+static QString caseBlindPattern(const QString& pattern)
+{
+    QString blind;
+    for (QChar c : pattern) {
+        if (c.toLower() != c.toUpper())
+            blind += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else
+            blind += c;
+    }
+    return blind;
+}
+
 QString toQtFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'));
+        for (QString& pattern : patterns)
+            pattern = caseBlindPattern(pattern);
+        entries << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return entries.join(QStringLiteral(";;"));
 }
@@ -60,7 +73,8 @@ Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text, 
 
 QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& filter)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, title, lastPath_, toQtFilter(filter));
+    const QString path = QFileDialog::getOpenFileName(parent, title, lastPath_, toQtFilter(filter), nullptr,
+                                                      QFileDialog::HideNameFilterDetails);
     if (!path.isEmpty())
         lastPath_ = path;
     return path;
@@ -72,7 +86,7 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString
     const QString start = suggestedPath.isEmpty() ? lastPath_ : suggestedPath;
     // The overwrite question is the program's own, asked after the dialog.
     const QString path = QFileDialog::getSaveFileName(parent, title, start, toQtFilter(filter), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+                                                      QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
     if (!path.isEmpty())
         lastPath_ = path;
     return path;

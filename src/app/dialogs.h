@@ -40,7 +40,8 @@ private:
     QString lastPath_;
 };
 
-// "文本文件|*.txt|所有文件|*.*" -> "文本文件 (*.txt);;所有文件 (*.*)"
+// "文本文件|*.txt|所有文件|*.*" -> "文本文件 (*.[tT][xX][tT]);;所有文件 (*.*)": file
+// systems here tell letter cases apart, the filters do not.
 QString toQtFilter(const QString& filter);
 
 }  // namespace tingxie

@@ -2,13 +2,18 @@
 
 #include "app/clickable_label.h"
 #include "app/dialogs.h"
+#include "app/help_and_options.h"
 #include "app/layout_record.h"
 #include "app/main_window_layout.h"
 #include "app/program_info.h"
 #include "app/status_bar.h"
 #include "app/twips.h"
 #include "dictation/dictation_document.h"
+#include "playback/frm_show_video.h"
 #include "playback/media_player.h"
+#include "playback/media_session.h"
+#include "playback/position_control.h"
+#include "playback/repeat_section.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +45,11 @@ FrmMain::FrmMain(SettingsStore& settings, Dialogs& dialogs, MediaPlayer& player,
     createControls();
     layout_ = std::make_unique<MainWindowLayout>(*this);
     document_ = std::make_unique<DictationDocument>(*this);
+    video_ = std::make_unique<FrmShowVideo>(player_);
+    help_ = new HelpAndOptions(*this);
+    session_ = new MediaSession(*this, *video_);
+    repeat_ = new RepeatSection(*this);
+    position_ = new PositionControl(*this, *repeat_);
     connectHandlers();
     resize(kDesignWidthPixels, kDesignHeightPixels);
 }
@@ -119,7 +129,6 @@ void FrmMain::createControls()
     ui.sliderVolume->setRange(0, 10);
     ui.sliderVolume->setValue(5);
     ui.sliderVolume->setInvertedAppearance(true);
-    ui.sliderRate->setRange(-3, 3);
     ui.sliderRate->setValue(0);
     ui.SliderProgress->setRange(0, 0);
     ui.StatusBar1->setPanelText(1, QStringLiteral("当前状态：等待您选择文件并播放"));
@@ -130,6 +139,8 @@ void FrmMain::connectHandlers()
     connect(ui.btnLoad, &QPushButton::clicked, document_.get(), &DictationDocument::btnLoad_Click);
     connect(ui.btnSave, &QPushButton::clicked, document_.get(), &DictationDocument::btnSave_Click);
     connect(ui.cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(&player_, &MediaPlayer::audioOutputMissing, this,
+            [this] { showStatus(QStringLiteral("未找到音频输出设备，将无声播放")); });
     connect(ui.cmdAbout, &QPushButton::clicked, this, [this] {
         dialogs_.message(this,
                          programTitle() + QLatin1Char('\n') + versionLabel()
@@ -167,6 +178,7 @@ void FrmMain::showMainWindow()
 void FrmMain::load()
 {
     state_.appProcessId = QCoreApplication::applicationPid();
+    help_->initHelpAndOptions();
     state_.scrollBarWidth = static_cast<std::int16_t>(
         (style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4) * kTwipsPerPixel);
     setWindowTitle(mainWindowTitle());
@@ -290,6 +302,7 @@ void FrmMain::closeEvent(QCloseEvent* event)
         }
     }
     event->accept();
+    video_->allowClose();
     closeOtherWindows();
     emit finished();
 }

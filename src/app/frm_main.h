@@ -23,8 +23,13 @@ namespace tingxie {
 class ClickableLabel;
 class DictationDocument;
 class Dialogs;
+class FrmShowVideo;
+class HelpAndOptions;
 class MainWindowLayout;
 class MediaPlayer;
+class MediaSession;
+class PositionControl;
+class RepeatSection;
 class SettingsStore;
 class StatusBar;
 
@@ -91,6 +96,11 @@ public:
     SettingsStore& settings() { return settings_; }
     DictationDocument& document() { return *document_; }
     MainWindowLayout& windowLayout() { return *layout_; }
+    HelpAndOptions& helpAndOptions() { return *help_; }
+    MediaSession& mediaSession() { return *session_; }
+    PositionControl& positionControl() { return *position_; }
+    RepeatSection& repeatSection() { return *repeat_; }
+    FrmShowVideo& videoWindow() { return *video_; }
 
     // Every control in the window's control order (the layout pass walks it).
     QList<QWidget*> controls() const;
@@ -130,6 +140,11 @@ private:
     QList<QPointer<QWidget>> controls_;
     std::unique_ptr<MainWindowLayout> layout_;
     std::unique_ptr<DictationDocument> document_;
+    std::unique_ptr<FrmShowVideo> video_;
+    HelpAndOptions* help_ = nullptr;
+    MediaSession* session_ = nullptr;
+    RepeatSection* repeat_ = nullptr;
+    PositionControl* position_ = nullptr;
     QString commandLine_;
     bool loaded_ = false;
 };

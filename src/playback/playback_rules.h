@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace tingxie {
+
+// Rate slider steps -3..3 and what they mean.
+inline constexpr int kRateStepMin = -3;
+inline constexpr int kRateStepMax = 3;
+double rateForStep(int step);
+// "0.8" below normal speed, " 1" / " 1.2" (a blank where a sign would stand) from normal up.
+QString rateToolTip(int step);
+
+// Volume 0-100 from any number; the volume slider's 0 (top) is loudest.
+int clampVolume(int volume);
+int volumeForSliderValue(int value);
+
+// A position in whole seconds for the progress slider: to the nearest
+// second, halves to the even neighbour, kept within 0..maximum.
+int sliderSecondsFor(double position, int maximum);
+
+// Whole seconds of a position, halves to the even neighbour.
+int roundedSeconds(double position);
+
+// The repeat section loops once the position is more than half a second past its end.
+bool repeatSectionPassed(double position, int repeatEndSecond);
+
+// The message for a file that cannot be opened or played, with the notes
+// for RM/RAM and FLV files.
+QString mediaErrorMessage(const QString& fileName);
+
+}  // namespace tingxie
