@@ -153,6 +153,28 @@ int hookShiftState(bool shiftDown, bool ctrlDown, int fallback)
     return fallback;
 }
 
+std::optional<HookKey> hookAltKey(int keyCode, int shift)
+{
+    if ((shift & kAltBit) == 0 || (shift & kCtrlBit) != 0)
+        return std::nullopt;
+    switch (keyCode) {
+    case vk::Space:
+    case vk::F1:
+        return HookKey{keyCode, kAltBit};
+    case vk::J:
+    case vk::K:
+    case vk::L:
+    case vk::Semicolon:
+    case vk::Left:
+    case vk::Up:
+    case vk::Right:
+    case vk::Down:
+        return HookKey{keyCode, hookShiftState((shift & kShiftBit) != 0, false)};
+    default:
+        return std::nullopt;
+    }
+}
+
 KeyMapResult mapWindowKey(int keyCode, int shift, const KeyMapContext& context)
 {
     return KeyRows(keyCode, shift, context).run();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 namespace tingxie {
@@ -39,6 +40,19 @@ constexpr int kAltBit = 4;
 // Shift state of a system-wide Alt key: `fallback` (4) with neither Shift nor
 // Ctrl down, else 1 Shift, 2 Ctrl, 3 both; it replaces the Alt bit.
 int hookShiftState(bool shiftDown, bool ctrlDown, int fallback = kAltBit);
+
+struct HookKey {
+    int keyCode = 0;
+    int shift = 0;
+
+    bool operator==(const HookKey&) const = default;
+};
+
+// The playback keys taken with Alt before any control sees them: with Alt
+// down and Ctrl not, Space and F1 go to the key handler as Alt alone; J, K,
+// L, ; and the arrows with hookShiftState (Alt+Shift+Left gives Left with 1).
+// Nothing for any other key, which is let through.
+std::optional<HookKey> hookAltKey(int keyCode, int shift);
 
 // What the shortcut rows read from the main window.
 struct KeyMapContext {

@@ -17,17 +17,16 @@ namespace tingxie {
 
 namespace {
 
+// The keys grabbed with Alt and their codes for the key handler.
 struct ShortcutKey {
     KeySym keysym;
     int keyCode;
-    bool withShiftState;  // else always reported with Alt alone
 };
 
 constexpr ShortcutKey kShortcutKeys[] = {
-    {XK_space, vk::Space, false}, {XK_j, vk::J, true},         {XK_k, vk::K, true},
-    {XK_l, vk::L, true},          {XK_semicolon, vk::Semicolon, true},
-    {XK_Left, vk::Left, true},    {XK_Up, vk::Up, true},       {XK_Right, vk::Right, true},
-    {XK_Down, vk::Down, true},    {XK_F1, vk::F1, false},
+    {XK_space, vk::Space}, {XK_j, vk::J},   {XK_k, vk::K},         {XK_l, vk::L},
+    {XK_semicolon, vk::Semicolon},            {XK_Left, vk::Left},   {XK_Up, vk::Up},
+    {XK_Right, vk::Right}, {XK_Down, vk::Down}, {XK_F1, vk::F1},
 };
 
 // Collects BadAccess errors of one display while it is installed; errors of
@@ -200,18 +199,18 @@ private:
         return result;
     }
 
-    // While a grabbed key is held, its repeats come here even after Alt is let
-    // go or Ctrl joins; only those with Alt and without Ctrl are shortcuts.
+    // While a grabbed key is held, its repeats come here also after Alt is let
+    // go or Ctrl joins; hookAltKey leaves those out.
     template <typename KeyDown>
     void keyPress(const XKeyEvent& event, KeyDown& keyDown)
     {
-        if ((event.state & altMask_) == 0 || (event.state & ControlMask) != 0)
-            return;
+        const int shift = ((event.state & ShiftMask) ? kShiftBit : 0) | ((event.state & ControlMask) ? kCtrlBit : 0)
+            | ((event.state & altMask_) ? kAltBit : 0);
         for (const ShortcutKey& key : kShortcutKeys) {
             if (XKeysymToKeycode(display_, key.keysym) != event.keycode)
                 continue;
-            const bool shift = (event.state & ShiftMask) != 0;
-            keyDown(key.keyCode, key.withShiftState ? hookShiftState(shift, false) : kAltBit);
+            if (const auto hookKey = hookAltKey(key.keyCode, shift))
+                keyDown(hookKey->keyCode, hookKey->shift);
             return;
         }
     }

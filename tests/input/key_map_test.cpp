@@ -17,6 +17,11 @@ void PrintTo(const KeyAction& action, std::ostream* out)
          << "}";
 }
 
+void PrintTo(const HookKey& key, std::ostream* out)
+{
+    *out << "{key " << key.keyCode << ", shift " << key.shift << "}";
+}
+
 void PrintTo(const WindowKey& key, std::ostream* out)
 {
     *out << "{key " << key.keyCode << ", shift " << key.shift << "}";
@@ -201,6 +206,31 @@ TEST(HookShiftState, ShiftAndCtrlReplaceTheAltBit)
     EXPECT_EQ(hookShiftState(true, false), 1);
     EXPECT_EQ(hookShiftState(false, true), 2);
     EXPECT_EQ(hookShiftState(true, true), 3);
+}
+
+TEST(HookAltKey, TakesThePlaybackKeysWithAltButNotWithCtrl)
+{
+    const struct {
+        int keyCode;
+        int shift;
+        std::optional<HookKey> expected;
+    } cases[] = {
+        {vk::J, kAlt, HookKey{vk::J, 4}},
+        {vk::Semicolon, kAlt, HookKey{vk::Semicolon, 4}},
+        {vk::Left, kAlt | kShift, HookKey{vk::Left, 1}},
+        {vk::Down, kAlt | kShift, HookKey{vk::Down, 1}},
+        {vk::Space, kAlt | kShift, HookKey{vk::Space, 4}},
+        {vk::F1, kAlt | kShift, HookKey{vk::F1, 4}},
+        {vk::K, kAlt | kCtrl, std::nullopt},
+        {vk::K, kAlt | kCtrl | kShift, std::nullopt},
+        {vk::J, kNone, std::nullopt},
+        {vk::J, kShift, std::nullopt},
+        {vk::F4, kAlt, std::nullopt},
+        {vk::Esc, kAlt, std::nullopt},
+        {vk::A, kAlt, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hookAltKey(c.keyCode, c.shift), c.expected) << c.keyCode << " shift " << c.shift;
 }
 
 TEST(DoubleEsc, SecondPressWithin400MsCompletesAPair)
