@@ -11,11 +11,6 @@
 #include <ostream>
 #include <unistd.h>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
-    *os << '"' << bytes.toStdString() << "\" (" << bytes.toHex(' ').toStdString() << ')';
-}
-
 namespace tingxie {
 namespace {
 

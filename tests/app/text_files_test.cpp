@@ -10,12 +10,6 @@
 #include <ostream>
 #include <sys/resource.h>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QByteArray& bytes, std::ostream* os) { *os << bytes.toHex(' ').toStdString(); }
-inline void PrintTo(const QStringList& lines, std::ostream* os) {
-    *os << '[' << lines.join(QStringLiteral("|")).toStdString() << ']';
-}
-
 namespace tingxie {
 namespace {
 
