@@ -9,6 +9,9 @@
 #include "app/status_bar.h"
 #include "app/twips.h"
 #include "dictation/dictation_document.h"
+#include "input/file_drop.h"
+#include "input/global_keys.h"
+#include "input/window_shortcuts.h"
 #include "playback/frm_show_video.h"
 #include "playback/media_player.h"
 #include "playback/media_session.h"
@@ -50,6 +53,7 @@ FrmMain::FrmMain(SettingsStore& settings, Dialogs& dialogs, MediaPlayer& player,
     session_ = new MediaSession(*this, *video_);
     repeat_ = new RepeatSection(*this);
     position_ = new PositionControl(*this, *repeat_);
+    shortcuts_ = new WindowShortcuts(*this);
     connectHandlers();
     resize(kDesignWidthPixels, kDesignHeightPixels);
 }
@@ -139,6 +143,11 @@ void FrmMain::connectHandlers()
     connect(ui.btnLoad, &QPushButton::clicked, document_.get(), &DictationDocument::btnLoad_Click);
     connect(ui.btnSave, &QPushButton::clicked, document_.get(), &DictationDocument::btnSave_Click);
     connect(ui.cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui.btnSearchText, &QPushButton::clicked, this, &FrmMain::btnSearchText_Click);
+    connect(help_, &HelpAndOptions::globalControlChanged, this, [this](bool on) {
+        if (globalKeys_ && globalKeys_->isAvailable())
+            globalKeys_->setGlobalControl(on);
+    });
     connect(&player_, &MediaPlayer::audioOutputMissing, this,
             [this] { showStatus(QStringLiteral("未找到音频输出设备，将无声播放")); });
     connect(ui.cmdAbout, &QPushButton::clicked, this, [this] {
@@ -207,6 +216,9 @@ void FrmMain::load()
     ui.picWordsHintLeft->hide();
     twips::setHeight(ui.lstWordsHint, 12 * 20 * ui.lstWordsHint->font().pointSizeF());
 
+    drop_ = new FileDrop(*this);
+    installGlobalKeys();
+
     ui.txtFileName->setText(commandLine_);
     state_.bodyFileName.clear();
 
@@ -226,6 +238,20 @@ void FrmMain::load()
     state_.designScaleHeight = static_cast<std::int32_t>(twips::innerHeight(this));
     layout_->writeRecords();
     loaded_ = true;
+}
+
+void FrmMain::installGlobalKeys()
+{
+    shortcuts_->setGlobalKeys(globalKeys_);
+    if (!globalKeys_ || !globalKeys_->isAvailable()) {
+        showStatus(QStringLiteral("当前桌面不支持全局快捷键，快捷键只在本窗口内有效"));
+        return;
+    }
+    globalKeys_->setGlobalControl(state_.globalControl);
+}
+
+void FrmMain::btnSearchText_Click()
+{
 }
 
 void FrmMain::placeStartHint()
@@ -302,6 +328,8 @@ void FrmMain::closeEvent(QCloseEvent* event)
         }
     }
     event->accept();
+    if (globalKeys_ && globalKeys_->isAvailable())
+        globalKeys_->setGlobalControl(false);
     video_->allowClose();
     closeOtherWindows();
     emit finished();

@@ -23,7 +23,9 @@ namespace tingxie {
 class ClickableLabel;
 class DictationDocument;
 class Dialogs;
+class FileDrop;
 class FrmShowVideo;
+class GlobalKeys;
 class HelpAndOptions;
 class MainWindowLayout;
 class MediaPlayer;
@@ -32,6 +34,7 @@ class PositionControl;
 class RepeatSection;
 class SettingsStore;
 class StatusBar;
+class WindowShortcuts;
 
 // The controls of the main window, named as the program knows them.
 struct MainControls {
@@ -101,6 +104,12 @@ public:
     PositionControl& positionControl() { return *position_; }
     RepeatSection& repeatSection() { return *repeat_; }
     FrmShowVideo& videoWindow() { return *video_; }
+    WindowShortcuts& shortcuts() { return *shortcuts_; }
+    FileDrop& fileDrop() { return *drop_; }
+
+    // The system-wide keys, installed when the window loads; without them the
+    // shortcuts work only while the window is active.
+    void setGlobalKeys(GlobalKeys* keys) { globalKeys_ = keys; }
 
     // Every control in the window's control order (the layout pass walks it).
     QList<QWidget*> controls() const;
@@ -111,6 +120,9 @@ public:
     // Loads the window on the first call, then shows it.
     void showMainWindow();
     bool isLoaded() const { return loaded_; }
+
+    // "查找(&F)" and Ctrl+F.
+    void btnSearchText_Click();
 
     // Shows a line in status panel 1.
     void showStatus(const QString& text);
@@ -132,6 +144,7 @@ private:
     void load();
     void placeStartHint();
     void closeOtherWindows();
+    void installGlobalKeys();
 
     SettingsStore& settings_;
     Dialogs& dialogs_;
@@ -145,6 +158,9 @@ private:
     MediaSession* session_ = nullptr;
     RepeatSection* repeat_ = nullptr;
     PositionControl* position_ = nullptr;
+    WindowShortcuts* shortcuts_ = nullptr;
+    FileDrop* drop_ = nullptr;
+    GlobalKeys* globalKeys_ = nullptr;
     QString commandLine_;
     bool loaded_ = false;
 };

@@ -1,0 +1,105 @@
+#include "input/file_drop.h"
+
+#include "app/dialogs.h"
+#include "app/frm_main.h"
+#include "app/text_files.h"
+#include "dictation/dictation_rules.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+namespace tingxie {
+
+namespace {
+
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile().trimmed();
+    return paths;
+}
+
+}  // namespace
+
+bool isDroppedTextFile(const QString& path)
+{
+    return QFileInfo(path).fileName().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+}
+
+FileDrop::FileDrop(FrmMain& window) : QObject(&window), window_(window)
+{
+    window_.setAcceptDrops(true);
+    qApp->installEventFilter(this);
+}
+
+bool FileDrop::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != &window_)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QStringList paths = localFiles(drop->mimeData());
+    if (paths.isEmpty())
+        return false;
+    // Files dropped on any control of the window are the window's, never a text control's.
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop)
+        openDroppedFiles(paths);
+    return true;
+}
+
+void FileDrop::openDroppedFiles(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        openDroppedFile(path.trimmed());
+}
+
+void FileDrop::openDroppedFile(const QString& path)
+{
+    if (isDroppedTextFile(path))
+        openTextFile(path);
+    else
+        window_.ui.txtFileName->setText(path);
+}
+
+void FileDrop::openTextFile(const QString& path)
+{
+    QString fileText;
+    QString reason;
+    if (!readTextFile(path, &fileText, &reason)) {
+        window_.dialogs().message(&window_, QStringLiteral("无法读取文件：") + path + QLatin1Char('\n') + reason,
+                                  QStringLiteral("注意："));
+        return;
+    }
+    QPlainTextEdit* box = window_.ui.txtBody;
+    QString current = box->toPlainText();
+    if (!isBlankDictation(current)) {
+        switch (window_.dialogs().askYesNoCancel(&window_, QStringLiteral("是否追加到已有内容末尾？"), QString())) {
+        case Dialogs::Answer::Yes: break;
+        case Dialogs::Answer::No: current.clear(); break;
+        default: return;
+        }
+    } else {
+        current.clear();
+    }
+    QString added = toCrLf(fileText);
+    added.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box->setPlainText(current + QLatin1Char('\n') + added);
+    window_.state().bodyFileName = path;
+    window_.showDictationFile();
+}
+
+}  // namespace tingxie
