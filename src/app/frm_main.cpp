@@ -250,6 +250,16 @@ void FrmMain::installGlobalKeys()
     globalKeys_->setGlobalControl(state_.globalControl);
 }
 
+bool FrmMain::revealForSecondStart(const QString& commandLine)
+{
+    if (!loaded_ || isVisible())
+        return false;
+    if (!commandLine.trimmed().isEmpty())
+        ui.txtFileName->setText(commandLine);
+    shortcuts_->showMainWindow();
+    return true;
+}
+
 void FrmMain::btnSearchText_Click()
 {
 }

@@ -121,6 +121,10 @@ public:
     void showMainWindow();
     bool isLoaded() const { return loaded_; }
 
+    // A later start of the program while this one is hidden: show this one,
+    // with the later start's file. False when this one is not hidden.
+    bool revealForSecondStart(const QString& commandLine);
+
     // "查找(&F)" and Ctrl+F.
     void btnSearchText_Click();
 

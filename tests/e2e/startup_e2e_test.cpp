@@ -81,5 +81,52 @@ TEST_F(ProgramTest, ShowsTheSplashThenTheMainWindowStoresInitDateAndExitsWithAlt
     EXPECT_EQ(process.exitCode(), 0);
 }
 
+bool disappears(const QString& titlePattern, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        if (findWindows(titlePattern).isEmpty())
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+const QString kMainTitle = QStringLiteral("^Tingxie 听写0\\.1$");
+
+TEST_F(ProgramTest, ADoubleEscHidesTheProgramAndAltF1OrASecondStartBringsItBack)
+{
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_FALSE(waitForWindow(kMainTitle, 15000).isEmpty()) << "no main window";
+
+    test::runTool(QStringLiteral("xdotool"),
+                  {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("401"), QStringLiteral("Escape"),
+                   QStringLiteral("Escape")});
+    EXPECT_FALSE(disappears(kMainTitle, 1000)) << "Esc 401 ms apart hid the program";
+
+    test::runTool(QStringLiteral("xdotool"),
+                  {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("Escape"),
+                   QStringLiteral("Escape")});
+    ASSERT_TRUE(disappears(kMainTitle, 5000)) << "a double Esc did not hide the program";
+    EXPECT_TRUE(findWindows(QStringLiteral("Tingxie|视频窗口")).isEmpty());
+
+    test::runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F1")});
+    ASSERT_FALSE(waitForWindow(kMainTitle, 5000).isEmpty()) << "Alt+F1 did not bring the program back";
+
+    // Hidden again, a second start shows the first program and ends at once.
+    test::runTool(QStringLiteral("xdotool"),
+                  {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("Escape"),
+                   QStringLiteral("Escape")});
+    ASSERT_TRUE(disappears(kMainTitle, 5000));
+    QProcess second;
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForFinished(10000)) << "the second start did not end";
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(waitForWindow(kMainTitle, 5000).isEmpty()) << "the second start did not show the first";
+    EXPECT_EQ(findWindows(kMainTitle).size(), 1);
+    EXPECT_EQ(process.state(), QProcess::Running);
+}
+
 }  // namespace
 }  // namespace tingxie
