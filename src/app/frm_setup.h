@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace tingxie {
+
+class FrmMain;
+
+// "设置": the two skip distances and the dictation font size. Holds no values
+// of its own; it edits the main window's fields and the settings file.
+class FrmSetup : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmSetup(FrmMain& window);
+
+    // Opens the dialog over window and waits until it closes.
+    static void showFor(FrmMain& window);
+
+    // Checks, applies and stores the three texts, then closes; on a bad
+    // value shows why and stays open.
+    void OKButton_Click();
+    void CancelButton_Click();
+
+    QLineEdit* txtSkipSecond = nullptr;
+    QLineEdit* txtFastSkipSecond = nullptr;
+    QComboBox* ComboBodyFontSize = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+private:
+    void createControls();
+    void load();
+    void storeTexts();
+
+    FrmMain& window_;
+};
+
+}  // namespace tingxie

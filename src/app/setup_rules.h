@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+
+namespace tingxie {
+
+struct SessionState;
+
+// The font sizes the dictation box takes, in points.
+constexpr int kMinBodyFontSize = 6;
+constexpr int kMaxBodyFontSize = 72;
+
+// The general numeric test: surrounding blanks, an optional sign, digits with
+// thousands separators and an optional decimal point; at least one digit.
+bool isNumericText(QStringView text);
+
+// The leading number of text rounded half to even (0 when there is none), as
+// it is read back at start-up; nothing when it does not fit 16 bits.
+std::optional<std::int16_t> settingNumber(const QString& text);
+
+// The three texts of the settings dialog.
+struct SetupTexts {
+    QString skipSecond;
+    QString fastSkipSecond;
+    QString bodyFontSize;
+};
+
+enum class SetupCheck {
+    Accepted,
+    SkipNotNumeric,  // nothing assigned
+    InvalidNumber,   // the fields before the failing one were assigned
+};
+
+// Assigns skipSecond, fastSkipSecond and bodyFontSize in this order, stopping
+// at the first value that cannot be taken; a font size the dictation box
+// refuses fails after bodyFontSize has been assigned.
+SetupCheck applySetupTexts(const SetupTexts& texts, SessionState& state);
+
+}  // namespace tingxie
