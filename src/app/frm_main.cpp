@@ -2,6 +2,7 @@
 
 #include "app/clickable_label.h"
 #include "app/dialogs.h"
+#include "app/frm_setup.h"
 #include "app/help_and_options.h"
 #include "app/layout_record.h"
 #include "app/main_window_layout.h"
@@ -9,6 +10,7 @@
 #include "app/status_bar.h"
 #include "app/twips.h"
 #include "dictation/dictation_document.h"
+#include "dictation/frm_search_text.h"
 #include "input/file_drop.h"
 #include "input/global_keys.h"
 #include "input/window_shortcuts.h"
@@ -144,6 +146,7 @@ void FrmMain::connectHandlers()
     connect(ui.btnSave, &QPushButton::clicked, document_.get(), &DictationDocument::btnSave_Click);
     connect(ui.cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(ui.btnSearchText, &QPushButton::clicked, this, &FrmMain::btnSearchText_Click);
+    connect(ui.cmdSetup, &QPushButton::clicked, this, [this] { FrmSetup::showFor(*this); });
     connect(help_, &HelpAndOptions::globalControlChanged, this, [this](bool on) {
         if (globalKeys_ && globalKeys_->isAvailable())
             globalKeys_->setGlobalControl(on);
@@ -262,6 +265,7 @@ bool FrmMain::revealForSecondStart(const QString& commandLine)
 
 void FrmMain::btnSearchText_Click()
 {
+    FrmSearchText::btnSearchText_Click(*this);
 }
 
 void FrmMain::placeStartHint()

@@ -182,6 +182,13 @@ TEST_F(InputWindowTest, KeysTypedInTheDictationPassTheShortcutsFirst)
     QTest::keyClick(ui().txtBody, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(ui().txtBody->textCursor().selectedText(), QStringLiteral("ab"));
 
+    QTest::keyClick(ui().txtBody, Qt::Key_F, Qt::ControlModifier);
+    auto* search = window->findChild<QWidget*>(QStringLiteral("frmSearchText"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->isVisible());
+    search->hide();
+    ui().txtBody->setFocus();
+
     QTest::keyClick(ui().txtBody, Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(ui().sliderRate->value(), -1);
     EXPECT_DOUBLE_EQ(player.rate(), 0.8);
