@@ -1,6 +1,7 @@
 // The main window: its designed controls, the proportional layout, closing.
 #include "app/clickable_label.h"
 #include "app/frm_main.h"
+#include "app/frm_splash.h"
 #include "app/layout_record.h"
 #include "app/main_window_layout.h"
 #include "app/settings_store.h"
@@ -142,7 +143,6 @@ TEST_F(MainWindowTest, EveryDesignedControlHasItsKindCaptionContainerAndRecord)
                                              qRound((d.top + d.height) / 15) - qRound(d.top / 15)));
     }
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tingxie 听写0.1"));
-    EXPECT_EQ(ui().StatusBar1->panelText(1), QStringLiteral("当前状态：等待您选择文件并播放"));
 }
 
 TEST_F(MainWindowTest, LoadPlacesTheDictationBoxCompareAreaAndOptionList)
@@ -288,6 +288,40 @@ TEST_F(MainWindowTest, ClosingAsksAboutUnsavedTextAndCanStayOpen)
         }
     }
     EXPECT_EQ(test::readBytes(savePath), QByteArray("\xcc\xfd\xd0\xb4\r\n"));
+}
+
+TEST(SplashWindow, AKeyPressOpensTheMainWindowAtOnceAfterReadingTheSettings)
+{
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(QStringLiteral("info.ini")));
+    ASSERT_TRUE(settings.writeSetting(QStringLiteral("SkipSecond"), QStringLiteral("4")));
+    ScriptedDialogs dialogs;
+    ScriptedMediaPlayer player;
+    FrmMain window(settings, dialogs, player);
+    FrmSplash splash(window, settings);
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.state().skipSecond, 4);
+
+    QTest::keyClick(&splash, Qt::Key_Space);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(window.isLoaded());
+    EXPECT_FALSE(window.state().initDate.isEmpty());
+}
+
+TEST_F(MainWindowTest, PlaybackWithoutASoundDeviceIsAnnounced)
+{
+    player.reportAudioOutputMissing();
+    QTest::qWait(5);
+    EXPECT_EQ(ui().StatusBar1->panelText(1), QStringLiteral("未找到音频输出设备，将无声播放"));
+}
+
+TEST_F(MainWindowTest, WithoutSystemWideKeysTheStatusBarSaysSo)
+{
+    // The fixture's window has no system-wide keys, as on a desktop without X11.
+    EXPECT_EQ(ui().StatusBar1->panelText(1), QStringLiteral("当前桌面不支持全局快捷键，快捷键只在本窗口内有效"));
 }
 
 }  // namespace

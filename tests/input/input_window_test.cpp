@@ -233,6 +233,7 @@ TEST_F(InputWindowTest, TheHideKeyHidesEverythingOnlyWithItsOptionAndAWayBack)
 
 TEST_F(InputWindowTest, GlobalControlFollowsItsOption)
 {
+    EXPECT_EQ(ui().StatusBar1->panelText(1), QStringLiteral("当前状态：等待您选择文件并播放"));
     EXPECT_TRUE(globalKeys.globalControl());
     window->helpAndOptions().setOptionChecked(kOptionGlobalControl, false);
     EXPECT_FALSE(globalKeys.globalControl());
