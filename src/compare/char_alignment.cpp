@@ -19,7 +19,9 @@
 // it, never less than their true values; so every cell of an optimal path
 // keeps its true value and the walk, which only asks whether a neighbour is
 // smaller, decides as on the full matrix. A cheap pass over a narrow band that
-// follows the cheapest cells yields k. Column states are kept every
+// follows the cheapest cells yields an upper bound U of d; k starts at U
+// halved as long as it stays above a lower bound of d and doubles back up
+// to U until a pass reaches the end within k. Column states are kept every
 // sqrt(1.5 m) columns; the walk recomputes one stretch of columns at a time
 // from them, keeping two bits a cell for that stretch only.
 
@@ -29,7 +31,7 @@ namespace {
 
 using Word = std::uint64_t;
 constexpr int kBlockRows = 64;
-constexpr int kNarrowBlocks = 8;
+constexpr int kNarrowBlocks = 16;
 
 std::int64_t blocksFor(std::int64_t rows) { return (rows + kBlockRows - 1) / kBlockRows; }
 
@@ -327,6 +329,24 @@ private:
     Word carryDown_ = 0;
 };
 
+// No alignment costs less: an edit changes the count of at most two
+// characters by one each, and the lengths by at most one.
+std::int64_t distanceLowerBound(const Alphabet& alphabet) {
+    std::vector<std::int64_t> balance(static_cast<std::size_t>(alphabet.size()) + 1, 0);
+    for (const int id : alphabet.sourceIds()) {
+        ++balance[static_cast<std::size_t>(id)];
+    }
+    for (const int id : alphabet.dictationIds()) {
+        --balance[static_cast<std::size_t>(id)];
+    }
+    std::int64_t differences = 0;
+    for (const std::int64_t b : balance) {
+        differences += std::abs(b);
+    }
+    const std::int64_t lengths = std::ssize(alphabet.sourceIds()) - std::ssize(alphabet.dictationIds());
+    return std::max((differences + 1) / 2, std::abs(lengths));
+}
+
 struct Texts {
     std::u32string_view source;
     std::u32string_view dictation;
@@ -335,7 +355,8 @@ struct Texts {
 };
 
 // An upper bound of the distance: D at the end of a band of a few blocks that
-// moves down towards its cheapest cells (and is forced to reach row n).
+// moves down to keep its smallest value in its upper half (and is forced to
+// reach row n).
 std::optional<std::int64_t> narrowBound(const Texts& texts, const Alphabet& alphabet,
                                         ProgressMeter& meter) {
     const std::int64_t n = texts.n();
@@ -344,19 +365,19 @@ std::optional<std::int64_t> narrowBound(const Texts& texts, const Alphabet& alph
     MatchMasks masks(alphabet, blocksFor(n), width * 2);
     Band band(alphabet, masks, n, m);
     band.startAtColumnZero(width - 1);
+    const std::int64_t lastStart = band.blockCount() - width;
     std::int64_t from = 0;
     for (std::int64_t j = 1; j <= m; ++j) {
+        from = std::max(from, lastStart - (m - j));  // row n must be in reach
         band.computeColumn<false>(j, from, nullptr);
         while (band.last() < from + width - 1) {
             band.extend<false>(nullptr);
         }
         std::int64_t best = from;
         for (std::int64_t b = from + 1; b <= band.last(); ++b) {
-            best = band.promiseBelow(b, j) < band.promiseBelow(best, j) ? b : best;
+            best = band.block(b).score < band.block(best).score ? b : best;
         }
-        const std::int64_t lastStart = band.blockCount() - width;
-        const std::int64_t forced = lastStart - (m - j - 1);
-        from = std::clamp(std::max(best - width / 2 + 1, forced), from, lastStart);
+        from = std::clamp(best - width / 2 + 1, from, lastStart);
         if (!meter.add(1)) {
             return std::nullopt;
         }
@@ -547,6 +568,17 @@ std::optional<std::vector<AlignmentStep>> walkBack(const Texts& texts, ExactBand
     return steps;
 }
 
+// How often to halve the upper bound for the first pass. A pass with k below
+// d costs little: it stops where no cell can stay within k.
+int halvingsToTry(std::int64_t upperBound, std::int64_t lowerBound) {
+    const std::int64_t smallest = std::max<std::int64_t>(lowerBound, 256);
+    int halvings = 0;
+    while ((upperBound >> (halvings + 1)) >= smallest) {
+        ++halvings;
+    }
+    return halvings;
+}
+
 }  // namespace
 
 std::u32string toCodePoints(QStringView text) {
@@ -582,8 +614,9 @@ std::optional<std::vector<AlignmentStep>> alignCharacters(std::u32string_view so
     if (!bound) {
         return std::nullopt;
     }
-    // The bound is never below the distance; doubling is a safeguard only.
-    for (std::int64_t k = std::max<std::int64_t>(*bound, 1);; k *= 2) {
+    for (int t = halvingsToTry(*bound, distanceLowerBound(alphabet));; --t) {
+        const std::int64_t k = t >= 0 ? (*bound + (std::int64_t{1} << t) - 1) >> t
+                                      : std::max<std::int64_t>(*bound, 1) << -t;
         ExactBand band(texts, alphabet, k);
         switch (band.run(meter, kBandUnits)) {
         case ExactBand::Outcome::Cancelled:

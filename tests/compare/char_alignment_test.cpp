@@ -162,6 +162,7 @@ TEST(CharAlignment, LongPairsMatchTheMatrixWalk) {
     const std::vector<Shape> shapes = {
         {4000, 0, 0.01, 2}, {4000, 0, 0.05, 4}, {3000, 0, 0.3, 3},  {3000, 3000, 0, 2},
         {2500, 3500, 0, 4}, {5000, 40, 0, 3},   {40, 5000, 0, 3},   {3000, 0, 0.002, 4},
+        {3000, 1, 0, 2},    {1, 3000, 0, 2},
     };
     for (const Shape& shape : shapes) {
         const auto source = randomText(random, shape.sourceLength, shape.alphabetSize);
