@@ -3,7 +3,9 @@
 #include "app/frm_splash.h"
 #include "app/program_info.h"
 #include "app/settings_store.h"
+#include "playback/frm_show_video.h"
 #include "playback/mpv_media_player.h"
+#include "playback/mpv_video_widget.h"
 
 #include <QApplication>
 #include <QFont>
@@ -27,7 +29,9 @@ int main(int argc, char** argv)
     SettingsStore settings(SettingsStore::locate(QCoreApplication::applicationDirPath()));
     QtDialogs dialogs;
     MpvMediaPlayer player;
+    // Declared after the player: the video window and its render context go first.
     FrmMain mainWindow(settings, dialogs, player);
+    mainWindow.videoWindow().setSurface(new MpvVideoWidget(player));
     mainWindow.setCommandLine(commandLineText(QCoreApplication::arguments().mid(1)));
     QObject::connect(&mainWindow, &FrmMain::finished, &app, [] { QCoreApplication::exit(0); });
 

@@ -174,6 +174,10 @@ void MpvMediaPlayer::propertyChanged(std::uint64_t id, const mpv_event_property&
     case kPause:
         if (const auto paused = eventFlag(property))
             paused_ = *paused;
+        // Play from mpv's on-screen controller; a late event of an unpause
+        // we took back since is not one (mpv is paused now).
+        if (!paused_ && !flagProperty(mpv_, "pause").value_or(true))
+            stopped_ = false;
         break;
     case kPausedForCache:
         pausedForCache_ = eventFlag(property).value_or(false);
