@@ -3,6 +3,8 @@
 #include "app/frm_splash.h"
 #include "app/program_info.h"
 #include "app/settings_store.h"
+#include "app/single_instance.h"
+#include "input/x11_global_keys.h"
 #include "playback/frm_show_video.h"
 #include "playback/mpv_media_player.h"
 #include "playback/mpv_video_widget.h"
@@ -26,13 +28,23 @@ int main(int argc, char** argv)
     // libmpv reads numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
 
+    const QString commandLine = commandLineText(QCoreApplication::arguments().mid(1));
+    const QString instanceName = SingleInstance::serverNameForThisSession();
+    if (SingleInstance::handOver(instanceName, commandLine))
+        return 0;
+
     SettingsStore settings(SettingsStore::locate(QCoreApplication::applicationDirPath()));
     QtDialogs dialogs;
     MpvMediaPlayer player;
     // Declared after the player: the video window and its render context go first.
     FrmMain mainWindow(settings, dialogs, player);
     mainWindow.videoWindow().setSurface(new MpvVideoWidget(player));
-    mainWindow.setCommandLine(commandLineText(QCoreApplication::arguments().mid(1)));
+    X11GlobalKeys globalKeys;
+    mainWindow.setGlobalKeys(&globalKeys);
+    mainWindow.setCommandLine(commandLine);
+    SingleInstance instance(instanceName,
+                            [&mainWindow](const QString& later) { return mainWindow.revealForSecondStart(later); });
+    instance.listen();
     QObject::connect(&mainWindow, &FrmMain::finished, &app, [] { QCoreApplication::exit(0); });
 
     FrmSplash splash(mainWindow, settings);
