@@ -93,10 +93,12 @@ class MatchMasks {
 public:
     MatchMasks(const Alphabet& alphabet, std::int64_t blockCount, std::int64_t blocksAtOnce)
         : sourceIds_(alphabet.sourceIds()),
-          slots_(std::bit_ceil(static_cast<std::uint64_t>(std::clamp<std::int64_t>(
-              std::min(blocksAtOnce, blockCount), 1, blockCount)))),
-          masks_((static_cast<std::size_t>(alphabet.size()) + 1) * slots_, 0),
+          slots_(slotCount(alphabet.size() + 1, std::min(blocksAtOnce, blockCount))),
+          masks_(static_cast<std::size_t>(alphabet.size() + 1) * slots_, 0),
           loaded_(slots_, -1) {}
+
+    // How many blocks can be loaded at once.
+    std::int64_t capacity() const { return static_cast<std::int64_t>(slots_); }
 
     void load(std::int64_t firstBlock, std::int64_t lastBlock) {
         for (std::int64_t b = firstBlock; b <= lastBlock; ++b) {
@@ -128,6 +130,13 @@ private:
             Word& mask = masks_[static_cast<std::size_t>(sourceIds_[r]) * slots_ + s];
             mask = on ? mask | (Word{1} << (r - begin)) : 0;
         }
+    }
+
+    static std::size_t slotCount(std::int64_t characters, std::int64_t blocks) {
+        constexpr std::int64_t kBudgetWords = std::int64_t{1} << 22;  // 32 MB
+        const std::int64_t affordable = std::max<std::int64_t>(kBudgetWords / characters, 16);
+        const auto wanted = std::bit_ceil(static_cast<std::uint64_t>(std::max<std::int64_t>(blocks, 1)));
+        return static_cast<std::size_t>(std::min(wanted, std::bit_floor(static_cast<std::uint64_t>(affordable))));
     }
 
     const std::vector<int>& sourceIds_;
@@ -225,11 +234,14 @@ public:
             return;
         }
         first_ = from;
-        masks_.load(first_, last_);
         Word up = carryUp_;
         Word down = carryDown_;
-        for (std::int64_t b = first_; b <= last_; ++b) {
-            advanceBlock<kRecord>(block(b), eqRow_[masks_.slot(b)], up, down, bits);
+        for (std::int64_t start = first_; start <= last_; start += masks_.capacity()) {
+            const std::int64_t end = std::min(last_, start + masks_.capacity() - 1);
+            masks_.load(start, end);
+            for (std::int64_t b = start; b <= end; ++b) {
+                advanceBlock<kRecord>(block(b), eqRow_[masks_.slot(b)], up, down, bits);
+            }
         }
         carryUp_ = up;
         carryDown_ = down;
