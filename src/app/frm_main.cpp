@@ -9,6 +9,7 @@
 #include "app/program_info.h"
 #include "app/status_bar.h"
 #include "app/twips.h"
+#include "compare/compare_area.h"
 #include "dictation/dictation_document.h"
 #include "dictation/frm_search_text.h"
 #include "input/file_drop.h"
@@ -56,6 +57,7 @@ FrmMain::FrmMain(SettingsStore& settings, Dialogs& dialogs, MediaPlayer& player,
     repeat_ = new RepeatSection(*this);
     position_ = new PositionControl(*this, *repeat_);
     shortcuts_ = new WindowShortcuts(*this);
+    compare_ = new CompareArea(*this);
     connectHandlers();
     resize(kDesignWidthPixels, kDesignHeightPixels);
 }

@@ -21,6 +21,7 @@ class QTimer;
 namespace tingxie {
 
 class ClickableLabel;
+class CompareArea;
 class DictationDocument;
 class Dialogs;
 class FileDrop;
@@ -106,6 +107,7 @@ public:
     FrmShowVideo& videoWindow() { return *video_; }
     WindowShortcuts& shortcuts() { return *shortcuts_; }
     FileDrop& fileDrop() { return *drop_; }
+    CompareArea& compareArea() { return *compare_; }
 
     // The system-wide keys, installed when the window loads; without them the
     // shortcuts work only while the window is active.
@@ -164,6 +166,7 @@ private:
     PositionControl* position_ = nullptr;
     WindowShortcuts* shortcuts_ = nullptr;
     FileDrop* drop_ = nullptr;
+    CompareArea* compare_ = nullptr;
     GlobalKeys* globalKeys_ = nullptr;
     QString commandLine_;
     bool loaded_ = false;

@@ -29,6 +29,9 @@ struct SessionState {
     bool resizingTxtBody = false;
     bool bodyOverlapsCompare = false;
 
+    // Compare area: its usage hint has been shown once.
+    bool wbHintShown = false;
+
     // Repeat section, whole seconds; -1 = no end.
     std::int32_t repeatStartSecond = 0;
     std::int32_t repeatEndSecond = -1;
