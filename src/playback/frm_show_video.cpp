@@ -3,6 +3,8 @@
 #include "playback/media_player.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 
 namespace tingxie {
@@ -25,8 +27,20 @@ void FrmShowVideo::setSurface(QWidget* surface)
 void FrmShowVideo::showVideo()
 {
     player_.setUiMode(QStringLiteral("Full"));
+    if (!placed_)
+        placeBesideTheMainWindow();
     show();
     refreshVideoLayout();
+}
+
+void FrmShowVideo::placeBesideTheMainWindow()
+{
+    placed_ = true;
+    // The main window opens in the middle of the screen; the picture goes to its upper right.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.right() - frameGeometry().width() - 20, area.top() + 40);
+    }
 }
 
 void FrmShowVideo::hideVideo()

@@ -32,9 +32,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeBesideTheMainWindow();
+
     MediaPlayer& player_;
     QWidget* surface_ = nullptr;
     bool closeAllowed_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace tingxie
