@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineFindTextResult>
@@ -203,6 +204,9 @@ void CompareArea::showUseHint()
     const QRectF frame = twips::geometry(ui.frameBody);
     const double width = label.width() + 50;
     ui.txtUseHint->setFont(font);
+    // The box is sized to the label's text: no margin or wrapping may cut it.
+    ui.txtUseHint->document()->setDocumentMargin(0);
+    ui.txtUseHint->setLineWrapMode(QPlainTextEdit::NoWrap);
     ui.txtUseHint->setPlainText(hint);
     twips::setGeometry(ui.txtUseHint,
                        {(frame.width() - width) / 2 + frame.x(),
