@@ -37,8 +37,9 @@ namespace {
 
 constexpr std::array<double, 5> kZoomFactors{0.75, 0.9, 1.0, 1.25, 1.5};
 constexpr double kHintPointSize = 15;
-// setContent takes its data as a data URL, which the engine caps at 2 MB.
-constexpr qsizetype kInlineTextLimit = 1'500'000;
+// setContent passes its data as a data URL, which the engine caps at 2 MB
+// after encoding; a larger page goes through a file.
+constexpr qsizetype kInlineTextLimit = 600'000;
 
 const QString kOpenFilter = QStringLiteral("原文或对比结果(*.txt,*.html)|*.txt;*.html|") + QStringLiteral("原文(*.txt)|*.txt|")
                             + QStringLiteral("对比结果(*.html)|*.html|") + QStringLiteral("所有文件(*.*)|*.*");
@@ -248,28 +249,30 @@ void CompareArea::navigate(const QString& path)
         view()->setUrl(QUrl(path));
     else if (isReport(path))
         view()->setUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-    else
-        showPlainText(path);
+    else if (!showPlainText(path))
+        return;
     shownPath_ = path;
 }
 
-void CompareArea::showPlainText(const QString& path)
+bool CompareArea::showPlainText(const QString& path)
 {
     QString text;
     QString error;
     if (!readTextFile(path, &text, &error))
-        return;
+        return false;
     const QByteArray page = plainTextPage(text);
     if (page.size() < kInlineTextLimit) {
         view()->setContent(page, QStringLiteral("text/html;charset=UTF-8"),
                            QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-        return;
+        return true;
     }
     if (!largeTextDir_)
         largeTextDir_ = std::make_unique<QTemporaryDir>();
     const QString shown = largeTextDir_->filePath(QStringLiteral("shown.html"));
-    if (largeTextDir_->isValid() && writeFileAtomically(shown, page, &error))
-        view()->setUrl(QUrl::fromLocalFile(shown));
+    if (!largeTextDir_->isValid() || !writeFileAtomically(shown, page, &error))
+        return false;
+    view()->setUrl(QUrl::fromLocalFile(shown));
+    return true;
 }
 
 void CompareArea::wbBody_openFile()

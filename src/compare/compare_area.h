@@ -85,7 +85,7 @@ private:
     void createMenu();
     void createFindBar();
     void showUseHint();
-    void showPlainText(const QString& path);
+    bool showPlainText(const QString& path);
     void setTextLevel(int level);
     void hideFindBar();
 

@@ -268,5 +268,28 @@ TEST_F(CompareAreaTest, AnOpenedTextFileIsShownAsPlainTextDecodedByOurRulesAndCa
         [] { return QApplication::clipboard()->text().contains(QStringLiteral("<b>原文</b>")); }, kPageTimeoutMs));
 }
 
+// Beyond what the engine takes inline (2 MB): shown through a file of its own.
+TEST_F(CompareAreaTest, ABookLengthTextIsShownWholeAndAnUnreadableFileChangesNothing)
+{
+    QByteArray book;
+    for (int i = 0; i < 400000; ++i)
+        book += "\xd7\xd6";  // "字" in GBK
+    book += "\r\n\xbd\xe1\xce\xb2";  // "结尾"
+    const QString text = path("book.txt");
+    writeBytes(text, book);
+    area().navigate(text);
+    EXPECT_EQ(area().shownPath(), text);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return runJavaScript(QStringLiteral("document.body ? document.body.innerText.slice(-4) : ''")).toString()
+                   == QStringLiteral("字\n结尾");
+        },
+        kPageTimeoutMs));
+    EXPECT_EQ(runJavaScript(QStringLiteral("document.body.innerText.length")).toInt(), 400003);
+
+    area().navigate(path("missing.txt"));
+    EXPECT_EQ(area().shownPath(), text);
+}
+
 }  // namespace
 }  // namespace tingxie
