@@ -50,7 +50,7 @@ FrmMain::FrmMain(SettingsStore& settings, Dialogs& dialogs, MediaPlayer& player,
     setObjectName(QStringLiteral("frmMain"));
     createControls();
     layout_ = std::make_unique<MainWindowLayout>(*this);
-    document_ = std::make_unique<DictationDocument>(*this);
+    document_ = new DictationDocument(*this);
     video_ = std::make_unique<FrmShowVideo>(player_);
     help_ = new HelpAndOptions(*this);
     session_ = new MediaSession(*this, *video_);
@@ -144,8 +144,8 @@ void FrmMain::createControls()
 
 void FrmMain::connectHandlers()
 {
-    connect(ui.btnLoad, &QPushButton::clicked, document_.get(), &DictationDocument::btnLoad_Click);
-    connect(ui.btnSave, &QPushButton::clicked, document_.get(), &DictationDocument::btnSave_Click);
+    connect(ui.btnLoad, &QPushButton::clicked, document_, &DictationDocument::btnLoad_Click);
+    connect(ui.btnSave, &QPushButton::clicked, document_, &DictationDocument::btnSave_Click);
     connect(ui.cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(ui.btnSearchText, &QPushButton::clicked, this, &FrmMain::btnSearchText_Click);
     connect(ui.cmdSetup, &QPushButton::clicked, this, [this] { FrmSetup::showFor(*this); });

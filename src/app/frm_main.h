@@ -158,7 +158,7 @@ private:
     SessionState state_;
     QList<QPointer<QWidget>> controls_;
     std::unique_ptr<MainWindowLayout> layout_;
-    std::unique_ptr<DictationDocument> document_;
+    DictationDocument* document_ = nullptr;
     std::unique_ptr<FrmShowVideo> video_;
     HelpAndOptions* help_ = nullptr;
     MediaSession* session_ = nullptr;
