@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QLabel>
+#include "app/caption_widgets.h"
+
 #include <QMouseEvent>
 
 namespace tingxie {
 
 // A label that reports clicks, for the captions that act as buttons.
-class ClickableLabel : public QLabel {
+class ClickableLabel : public CaptionLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    using CaptionLabel::CaptionLabel;
 
 signals:
     void clicked();
@@ -19,7 +20,7 @@ protected:
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             emit clicked();
-        QLabel::mouseReleaseEvent(event);
+        CaptionLabel::mouseReleaseEvent(event);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/frm_main.h"
 
+#include "app/caption_widgets.h"
 #include "app/clickable_label.h"
 #include "app/dialogs.h"
 #include "app/frm_setup.h"
@@ -77,21 +78,21 @@ static Control* place(QList<QPointer<QWidget>>& controls, Control* control, cons
 void FrmMain::createControls()
 {
     auto& c = controls_;
-    ui.lblFileToPlay = place(c, new QLabel(QStringLiteral("音频文件名:"), this), "lblFileToPlay", 384, 228, 1008, 180);
+    ui.lblFileToPlay = place(c, new CaptionLabel(QStringLiteral("音频文件名:"), this), "lblFileToPlay", 384, 228, 1008, 180);
     ui.txtFileName = place(c, new QLineEdit(this), "txtFileName", 1452, 144, 3372, 324);
     ui.btnFileToPlayBrowse = place(c, new QPushButton(QStringLiteral("浏览.."), this), "btnFileToPlayBrowse", 4920, 120, 852, 372);
     ui.btnStart = place(c, new QPushButton(QStringLiteral("播放/暂停(&P)"), this), "btnStart", 5868, 120, 1356, 372);
-    ui.Label2 = place(c, new QLabel(QStringLiteral("播放进度:"), this), "Label2", 7596, 132, 1212, 264);
-    ui.LblLength = place(c, new QLabel(QStringLiteral("00:00"), this), "LblLength", 9372, 156, 480, 180);
+    ui.Label2 = place(c, new CaptionLabel(QStringLiteral("播放进度:"), this), "Label2", 7596, 132, 1212, 264);
+    ui.LblLength = place(c, new CaptionLabel(QStringLiteral("00:00"), this), "LblLength", 9372, 156, 480, 180);
     ui.SliderProgress = place(c, new QSlider(Qt::Horizontal, this), "SliderProgress", 7920, 360, 2064, 252);
-    ui.lblPosition = place(c, new QLabel(QStringLiteral("00:00"), this), "lblPosition", 8760, 600, 480, 180);
-    ui.Label5 = place(c, new QLabel(QStringLiteral("音量："), this), "Label5", 10212, 60, 612, 252);
+    ui.lblPosition = place(c, new CaptionLabel(QStringLiteral("00:00"), this), "lblPosition", 8760, 600, 480, 180);
+    ui.Label5 = place(c, new CaptionLabel(QStringLiteral("音量："), this), "Label5", 10212, 60, 612, 252);
     ui.sliderVolume = place(c, new QSlider(Qt::Vertical, this), "sliderVolume", 10812, 0, 516, 876);
-    ui.Label3 = place(c, new QLabel(QStringLiteral("速度："), this), "Label3", 10236, 876, 540, 252);
+    ui.Label3 = place(c, new CaptionLabel(QStringLiteral("速度："), this), "Label3", 10236, 876, 540, 252);
     ui.sliderRate = place(c, new QSlider(Qt::Horizontal, this), "sliderRate", 10680, 870, 795, 225);
     ui.lblHelp = place(c, new ClickableLabel(QStringLiteral("使用说明："), this), "lblHelp", 240, 720, 1572, 252);
     ui.txtHelp = place(c, new QPlainTextEdit(this), "txtHelp", 1500, 660, 1812, 264);
-    ui.FrameRepeat = place(c, new QGroupBox(QStringLiteral("复读:"), this), "FrameRepeat", 1620, 660, 3804, 552);
+    ui.FrameRepeat = place(c, new CaptionFrame(QStringLiteral("复读:"), this), "FrameRepeat", 1620, 660, 3804, 552);
     ui.lblRepeatStartPosition = place(c, new ClickableLabel(QStringLiteral("起始位置"), ui.FrameRepeat), "lblRepeatStartPosition", 60, 204, 792, 216);
     ui.txtStartPosition = place(c, new QLineEdit(ui.FrameRepeat), "txtStartPosition", 840, 174, 612, 264);
     ui.lblRepeatEndPosition = place(c, new ClickableLabel(QStringLiteral("结束位置"), ui.FrameRepeat), "lblRepeatEndPosition", 1560, 204, 852, 216);
