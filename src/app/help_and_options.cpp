@@ -107,7 +107,7 @@ bool HelpAndOptions::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (watched == window_.ui.txtHelp)
         window_.ui.txtHelp->hide();
-    else if (watched == window_.ui.lstOtherOptions)
+    else if (watched == window_.ui.lstOtherOptions && window_.ui.lstOtherOptions->isVisible())
         lstOtherOptions_LostFocus();
     return false;
 }

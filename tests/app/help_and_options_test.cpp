@@ -1,0 +1,104 @@
+// The manual and the option list of the main window.
+#include "app/clickable_label.h"
+#include "app/frm_main.h"
+#include "app/help_and_options.h"
+#include "app/help_text.h"
+#include "app/settings_store.h"
+#include "app/twips.h"
+#include "support/scripted_dialogs.h"
+#include "support/scripted_media_player.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tingxie {
+namespace {
+
+class HelpAndOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<FrmMain>(settings, dialogs, player);
+        window->showMainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    MainControls& ui() { return window->ui; }
+    HelpAndOptions& options() { return window->helpAndOptions(); }
+
+    QTemporaryDir dir;
+    SettingsStore settings{dir.filePath(QStringLiteral("info.ini"))};
+    test::ScriptedDialogs dialogs;
+    test::ScriptedMediaPlayer player;
+    std::unique_ptr<FrmMain> window;
+};
+
+TEST_F(HelpAndOptionsTest, TheLoadFillsTheManualOptionsAndCaptions)
+{
+    EXPECT_EQ(ui().txtHelp->toPlainText(), manualText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    ASSERT_EQ(ui().lstOtherOptions->count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ui().lstOtherOptions->item(i)->text(), optionEntries()[i]);
+    EXPECT_FALSE(options().isOptionChecked(kOptionArrowKeys));
+    EXPECT_FALSE(options().isOptionChecked(kOptionSubtitles));
+    EXPECT_TRUE(options().isOptionChecked(kOptionGlobalControl));
+    EXPECT_TRUE(options().isOptionChecked(kOptionHideKey));
+    EXPECT_TRUE(window->state().globalControl);
+    EXPECT_FALSE(window->state().arrowKeyControl);
+    EXPECT_EQ(window->state().mediaFileFilter, mediaFileFilter());
+    EXPECT_EQ(ui().lblFileToPlay->text(), QStringLiteral("音视频文件名："));
+    EXPECT_EQ(ui().sliderRate->minimum(), -3);
+    EXPECT_EQ(ui().sliderRate->maximum(), 3);
+}
+
+TEST_F(HelpAndOptionsTest, TheManualOpensOnItsLabelAndClosesWhenTheFocusLeaves)
+{
+    options().lblHelp_Click();
+    EXPECT_TRUE(ui().txtHelp->isVisible());
+    EXPECT_TRUE(ui().txtHelp->hasFocus());
+    EXPECT_EQ(twips::geometry(ui().txtHelp).size(), QSizeF(4500, 3000));
+    ui().txtBody->setFocus();
+    EXPECT_TRUE(ui().txtHelp->isHidden());
+}
+
+TEST_F(HelpAndOptionsTest, TheOptionListAppliesItsSwitchesAndTheSubtitleChoiceOnlyOnLeaving)
+{
+    QSignalSpy subtitles(&options(), &HelpAndOptions::subtitleWindowWanted);
+    QSignalSpy global(&options(), &HelpAndOptions::globalControlChanged);
+
+    options().lblOtherOptions_Click();
+    ASSERT_TRUE(ui().lstOtherOptions->isVisible());
+    EXPECT_TRUE(ui().lstOtherOptions->hasFocus());
+    options().setOptionChecked(kOptionArrowKeys, true);
+    options().setOptionChecked(kOptionSubtitles, true);
+    options().setOptionChecked(kOptionGlobalControl, false);
+    EXPECT_TRUE(window->state().arrowKeyControl);
+    EXPECT_FALSE(window->state().globalControl);
+    EXPECT_EQ(global.count(), 1);
+    EXPECT_EQ(subtitles.count(), 0);
+
+    // ">>" again hides the list without applying the subtitle choice.
+    options().lblOtherOptions_Click();
+    EXPECT_TRUE(ui().lstOtherOptions->isHidden());
+    EXPECT_EQ(subtitles.count(), 0);
+
+    options().lblOtherOptions_Click();
+    ui().txtBody->setFocus();
+    EXPECT_TRUE(ui().lstOtherOptions->isHidden());
+    ASSERT_EQ(subtitles.count(), 1);
+    EXPECT_TRUE(subtitles.first().first().toBool());
+}
+
+}  // namespace
+}  // namespace tingxie
