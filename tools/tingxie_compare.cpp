@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -86,8 +87,15 @@ int main(int argc, char** argv) {
     if (!tingxie::readDictationText(dictationPath, &dictation, &reason)) {
         return fail(kBadInput, QStringLiteral("听写文件 %1：%2").arg(dictationPath, reason));
     }
-    const auto report = tingxie::buildComparisonReport(
-        source, dictation, args.sections, tingxie::reportTimestamp(QDateTime::currentDateTime()));
+    std::optional<tingxie::ComparisonReport> report;
+    try {
+        report = tingxie::buildComparisonReport(source, dictation, args.sections,
+                                                tingxie::reportTimestamp(QDateTime::currentDateTime()));
+    } catch (const std::bad_alloc&) {
+        return fail(kNotWritten, QStringLiteral("内存不足，无法完成对比。"));
+    } catch (const std::exception&) {
+        return fail(kNotWritten, QStringLiteral("对比出错，没有生成结果文件。"));
+    }
     if (!tingxie::writeFileAtomically(reportPath, report->bytes, &reason)) {
         return fail(kNotWritten, QStringLiteral("结果文件 %1：%2").arg(reportPath, reason));
     }

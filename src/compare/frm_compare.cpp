@@ -45,6 +45,7 @@ struct ComparisonJob {
     std::atomic<bool> finished{false};
     std::optional<ComparisonReport> report;  // written by the worker before finished
     bool outOfMemory = false;
+    bool failed = false;
 };
 
 }  // namespace
@@ -211,6 +212,8 @@ std::optional<ComparisonReport> FrmCompare::compareInBackground(const QString& s
                                                 });
         } catch (const std::bad_alloc&) {
             job->outOfMemory = true;
+        } catch (const std::exception&) {
+            job->failed = true;
         }
         job->finished = true;
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -225,6 +228,8 @@ std::optional<ComparisonReport> FrmCompare::compareInBackground(const QString& s
 
     if (job->outOfMemory)
         warn(QStringLiteral("内存不足，无法完成对比。"));
+    else if (job->failed)
+        warn(QStringLiteral("对比出错，没有生成结果文件。"));
     return std::move(job->report);
 }
 
