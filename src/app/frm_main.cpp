@@ -132,6 +132,13 @@ void FrmMain::createControls()
     ui.picWordsHintLeft->hide();
     ui.lstWordsHint->hide();
     ui.lblUseHint->hide();
+    ui.txtUseHint->setFrameShape(QFrame::NoFrame);
+    ui.txtUseHint->setPalette(ui.txtBody->palette());
+    ui.txtUseHint->setReadOnly(true);
+    ui.txtUseHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The box is sized to the measuring label's text: no margin or wrapping may cut it.
+    ui.txtUseHint->document()->setDocumentMargin(0);
+    ui.txtUseHint->setLineWrapMode(QPlainTextEdit::NoWrap);
     ui.frameBody->setFrameShape(QFrame::NoFrame);
     ui.txtBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.txtBody->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -232,7 +239,7 @@ void FrmMain::load()
     bodyFont.setPointSizeF(state_.bodyFontSize > 0 ? state_.bodyFontSize : 12);
     ui.txtBody->setFont(bodyFont);
 
-    placeStartHint();
+    showUseHint(QStringLiteral("听写区\n(播放/暂停：Alt+空格，后退：Alt+J)"), 0);
 
     const QRectF optionsLabel = twips::geometry(ui.lblOtherOptions);
     const QRectF options = twips::geometry(ui.lstOtherOptions);
@@ -271,31 +278,24 @@ void FrmMain::btnSearchText_Click()
     FrmSearchText::btnSearchText_Click(*this);
 }
 
-void FrmMain::placeStartHint()
+void FrmMain::showUseHint(const QString& text, double areaTop)
 {
-    const QString hint = QStringLiteral("听写区\n(播放/暂停：Alt+空格，后退：Alt+J)");
+    constexpr double kPointSize = 15;
     QFont font = ui.lblUseHint->font();
-    font.setPointSizeF(15);
-    ui.lblUseHint->hide();
+    font.setPointSizeF(kPointSize);
     ui.lblUseHint->setFont(font);
-    ui.lblUseHint->setText(hint);
+    ui.lblUseHint->setText(text);
     ui.lblUseHint->adjustSize();
 
     const QRectF label = twips::geometry(ui.lblUseHint);
     const QRectF frame = twips::geometry(ui.frameBody);
     const double width = label.width() + 50;
-    const double height = label.height() + 50;
-    ui.txtUseHint->setFrameShape(QFrame::NoFrame);
-    ui.txtUseHint->setPalette(ui.txtBody->palette());
     ui.txtUseHint->setFont(font);
-    ui.txtUseHint->setPlainText(hint);
-    ui.txtUseHint->setEnabled(true);
-    ui.txtUseHint->setReadOnly(true);
-    ui.txtUseHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.txtUseHint->setPlainText(text);
     twips::setGeometry(ui.txtUseHint,
                        {frame.x() + (frame.width() - width) / 2,
-                        frame.y() + twips::geometry(ui.txtBody).height() / 2 - 20 * font.pointSizeF(), width,
-                        height});
+                        frame.y() + areaTop + twips::geometry(ui.txtBody).height() / 2 - 20 * kPointSize, width,
+                        label.height() + 50});
     ui.txtUseHint->raise();
     ui.txtUseHint->show();
 }

@@ -130,6 +130,10 @@ public:
     // "查找(&F)" and Ctrl+F.
     void btnSearchText_Click();
 
+    // A hint box over the dictation frame, centred, one line above the middle of
+    // the area that starts areaTop twips below the frame's top.
+    void showUseHint(const QString& text, double areaTop);
+
     // Shows a line in status panel 1.
     void showStatus(const QString& text);
     // Status panel 2: the file tip followed by the dictation file.
@@ -148,7 +152,6 @@ private:
     void createControls();
     void connectHandlers();
     void load();
-    void placeStartHint();
     void closeOtherWindows();
     void installGlobalKeys();
 

@@ -36,7 +36,6 @@ namespace tingxie {
 namespace {
 
 constexpr std::array<double, 5> kZoomFactors{0.75, 0.9, 1.0, 1.25, 1.5};
-constexpr double kHintPointSize = 15;
 // setContent passes its data as a data URL, which the engine caps at 2 MB
 // after encoding; a larger page goes through a file.
 constexpr qsizetype kInlineTextLimit = 600'000;
@@ -189,32 +188,9 @@ void CompareArea::chkShowWbBody_Click()
     window_.document().saveBodyLayout();
 }
 
-// "对比区" centred over the frame, one line above the middle of the compare area.
 void CompareArea::showUseHint()
 {
-    MainControls& ui = window_.ui;
-    const QString hint = QStringLiteral("对比区\n（鼠标右键操作）");
-    ui.txtUseHint->show();
-    QFont font = ui.lblUseHint->font();
-    font.setPointSizeF(kHintPointSize);
-    ui.lblUseHint->setFont(font);
-    ui.lblUseHint->setText(hint);
-    ui.lblUseHint->adjustSize();
-
-    const QRectF label = twips::geometry(ui.lblUseHint);
-    const QRectF frame = twips::geometry(ui.frameBody);
-    const double width = label.width() + 50;
-    ui.txtUseHint->setFont(font);
-    // The box is sized to the label's text: no margin or wrapping may cut it.
-    ui.txtUseHint->document()->setDocumentMargin(0);
-    ui.txtUseHint->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ui.txtUseHint->setPlainText(hint);
-    twips::setGeometry(ui.txtUseHint,
-                       {(frame.width() - width) / 2 + frame.x(),
-                        twips::geometry(ui.wbBody).y() + frame.y() + twips::geometry(ui.txtBody).height() / 2
-                            - 20 * kHintPointSize,
-                        width, label.height() + 50});
-    ui.txtUseHint->raise();
+    window_.showUseHint(QStringLiteral("对比区\n（鼠标右键操作）"), twips::geometry(window_.ui.wbBody).y());
     window_.state().wbHintShown = true;
 }
 

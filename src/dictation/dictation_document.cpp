@@ -53,16 +53,23 @@ void DictationDocument::btnLoad_Click()
         return;
 
     QString fileText;
-    QString reason;
-    if (!readTextFile(path, &fileText, &reason)) {
-        dialogs.message(&window_, QStringLiteral("无法读取文件：") + path + QLatin1Char('\n') + reason, kNoticeTitle);
+    if (!readForDictation(path, &fileText))
         return;
-    }
     window_.ui.txtBody->setPlainText(dictationTextFromFile(fileText));
     state.bodyFileName = path;
     window_.showDictationFile();
     state.bodyModified = false;
     window_.showStatus(QStringLiteral("听写内容已加载"));
+}
+
+bool DictationDocument::readForDictation(const QString& path, QString* fileText)
+{
+    QString reason;
+    if (readTextFile(path, fileText, &reason))
+        return true;
+    window_.dialogs().message(&window_, QStringLiteral("无法读取文件：") + path + QLatin1Char('\n') + reason,
+                              kNoticeTitle);
+    return false;
 }
 
 void DictationDocument::btnSave_Click()

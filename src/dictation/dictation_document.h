@@ -18,6 +18,10 @@ public:
     // The dictation as the program saves and compares it: CR LF line breaks.
     QString text() const;
 
+    // Reads a text file for the dictation; on failure says so ("无法读取文件：")
+    // and returns false, changing nothing.
+    bool readForDictation(const QString& path, QString* fileText);
+
     void btnLoad_Click();
     // Afterwards bodyModified is false exactly when the text was written.
     void btnSave_Click();

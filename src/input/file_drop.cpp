@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/frm_main.h"
 #include "app/text_files.h"
+#include "dictation/dictation_document.h"
 #include "dictation/dictation_rules.h"
 
 #include <QApplication>
@@ -78,12 +79,8 @@ void FileDrop::openDroppedFile(const QString& path)
 void FileDrop::openTextFile(const QString& path)
 {
     QString fileText;
-    QString reason;
-    if (!readTextFile(path, &fileText, &reason)) {
-        window_.dialogs().message(&window_, QStringLiteral("无法读取文件：") + path + QLatin1Char('\n') + reason,
-                                  QStringLiteral("注意："));
+    if (!window_.document().readForDictation(path, &fileText))
         return;
-    }
     QPlainTextEdit* box = window_.ui.txtBody;
     QString current = box->toPlainText();
     if (!isBlankDictation(current)) {

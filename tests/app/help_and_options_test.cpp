@@ -5,6 +5,7 @@
 #include "app/help_text.h"
 #include "app/settings_store.h"
 #include "app/twips.h"
+#include "support/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_media_player.h"
 
@@ -14,34 +15,24 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace tingxie {
 namespace {
 
-class HelpAndOptionsTest : public ::testing::Test {
+class HelpAndOptionsTest : public test::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<FrmMain>(settings, dialogs, player);
-        window->showMainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(openWindow());
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    MainControls& ui() { return window->ui; }
     HelpAndOptions& options() { return window->helpAndOptions(); }
 
-    QTemporaryDir dir;
-    SettingsStore settings{dir.filePath(QStringLiteral("info.ini"))};
-    test::ScriptedDialogs dialogs;
-    test::ScriptedMediaPlayer player;
-    std::unique_ptr<FrmMain> window;
 };
 
 TEST_F(HelpAndOptionsTest, TheLoadFillsTheManualOptionsAndCaptions)

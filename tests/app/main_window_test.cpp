@@ -7,6 +7,7 @@
 #include "app/settings_store.h"
 #include "app/status_bar.h"
 #include "app/twips.h"
+#include "support/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_media_player.h"
 #include "support/test_files.h"
@@ -35,16 +36,8 @@ namespace {
 using test::ScriptedDialogs;
 using test::ScriptedMediaPlayer;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<FrmMain>(settings, dialogs, player);
-        window->showMainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    MainControls& ui() { return window->ui; }
 
     void resizeInner(int width, int height)
     {
@@ -61,11 +54,6 @@ protected:
         return shot;
     }
 
-    QTemporaryDir dir;
-    SettingsStore settings{dir.filePath(QStringLiteral("info.ini"))};
-    ScriptedDialogs dialogs;
-    ScriptedMediaPlayer player;
-    std::unique_ptr<FrmMain> window;
 };
 
 struct DesignedControl {
@@ -265,7 +253,7 @@ TEST_F(MainWindowTest, ClosingAsksAboutUnsavedTextAndCanStayOpen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        ASSERT_TRUE(openWindow());
         ui().txtBody->setPlainText(QStringLiteral("听写"));
         window->state().bodyModified = c.modified;
         dialogs.shown.clear();

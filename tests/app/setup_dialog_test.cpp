@@ -5,6 +5,7 @@
 #include "app/session_state.h"
 #include "app/settings_store.h"
 #include "app/startup_settings.h"
+#include "support/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_media_player.h"
 #include "support/test_files.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -26,16 +26,9 @@
 namespace tingxie {
 namespace {
 
-class SetupDialogTest : public ::testing::Test {
+class SetupDialogTest : public test::MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<FrmMain>(settings, dialogs, player);
-        window->showMainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
 
-    SessionState& state() { return window->state(); }
     double bodyFontSize() const { return window->ui.txtBody->font().pointSizeF(); }
     QByteArray settingsFile() const { return QFile::exists(settings.path()) ? test::readBytes(settings.path()) : QByteArray(); }
 
@@ -51,11 +44,6 @@ protected:
         return dialog;
     }
 
-    QTemporaryDir dir;
-    SettingsStore settings{dir.filePath(QStringLiteral("info.ini"))};
-    test::ScriptedDialogs dialogs;
-    test::ScriptedMediaPlayer player;
-    std::unique_ptr<FrmMain> window;
 };
 
 TEST_F(SetupDialogTest, LoadShowsTheMainWindowsFieldsAndTheTenFontSizes)

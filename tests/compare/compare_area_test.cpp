@@ -7,6 +7,7 @@
 #include "app/twips.h"
 #include "compare/compare_area.h"
 #include "compare/frm_compare.h"
+#include "support/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_media_player.h"
 #include "support/test_files.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -30,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 namespace tingxie {
 namespace {
@@ -39,17 +38,9 @@ using test::writeBytes;
 
 constexpr int kPageTimeoutMs = 20000;
 
-class CompareAreaTest : public ::testing::Test {
+class CompareAreaTest : public test::MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<FrmMain>(settings, dialogs, player);
-        window->showMainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
 
-    MainControls& ui() { return window->ui; }
-    SessionState& state() { return window->state(); }
     CompareArea& area() { return window->compareArea(); }
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
     QRectF geometry(QWidget* w) const { return twips::geometry(w); }
@@ -93,11 +84,6 @@ protected:
         return result;
     }
 
-    QTemporaryDir dir;
-    SettingsStore settings{dir.filePath(QStringLiteral("info.ini"))};
-    test::ScriptedDialogs dialogs;
-    test::ScriptedMediaPlayer player;
-    std::unique_ptr<FrmMain> window;
 };
 
 TEST_F(CompareAreaTest, AReportIsWrittenShownRenderedInItsColoursAndTheBoxTicked)

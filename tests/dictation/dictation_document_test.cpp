@@ -6,6 +6,7 @@
 #include "app/status_bar.h"
 #include "app/twips.h"
 #include "dictation/dictation_document.h"
+#include "support/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_media_player.h"
 #include "support/test_files.h"
@@ -13,11 +14,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace tingxie {
 namespace {
@@ -25,17 +24,9 @@ namespace {
 using test::readBytes;
 using test::writeBytes;
 
-class DictationDocumentTest : public ::testing::Test {
+class DictationDocumentTest : public test::MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<FrmMain>(settings, dialogs, player);
-        window->showMainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
 
-    MainControls& ui() { return window->ui; }
-    SessionState& state() { return window->state(); }
     DictationDocument& document() { return window->document(); }
     QString path(const char* name) { return dir.filePath(QString::fromUtf8(name)); }
 
@@ -45,11 +36,6 @@ protected:
         document().btnLoad_Click();
     }
 
-    QTemporaryDir dir;
-    SettingsStore settings{dir.filePath(QStringLiteral("info.ini"))};
-    test::ScriptedDialogs dialogs;
-    test::ScriptedMediaPlayer player;
-    std::unique_ptr<FrmMain> window;
 };
 
 // "听写" in GBK and UTF-8.

@@ -2,6 +2,7 @@
 #include "app/frm_main.h"
 #include "app/settings_store.h"
 #include "dictation/frm_search_text.h"
+#include "support/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_media_player.h"
 
@@ -9,23 +10,19 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace tingxie {
 namespace {
 
-class SearchDialogTest : public ::testing::Test {
+class SearchDialogTest : public test::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<FrmMain>(settings, dialogs, player);
-        window->showMainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(openWindow());
         body()->setPlainText(QStringLiteral("The cat saw the dog.\nTHE end."));
         search = &FrmSearchText::btnSearchText_Click(*window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(search));
@@ -57,11 +54,6 @@ protected:
         return widget ? widget->objectName() : QStringLiteral("(none)");
     }
 
-    QTemporaryDir dir;
-    SettingsStore settings{dir.filePath(QStringLiteral("info.ini"))};
-    test::ScriptedDialogs dialogs;
-    test::ScriptedMediaPlayer player;
-    std::unique_ptr<FrmMain> window;
     FrmSearchText* search = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "input/window_shortcuts.h"
 #include "playback/position_control.h"
 #include "playback/frm_show_video.h"
+#include "support/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_global_keys.h"
 #include "support/scripted_media_player.h"
@@ -23,29 +24,24 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace tingxie {
 namespace {
 
 using Answer = Dialogs::Answer;
 
-class InputWindowTest : public ::testing::Test {
+class InputWindowTest : public test::MainWindowFixture {
 protected:
     void SetUp() override
     {
         song = existingFile("song.mp3", "x");
         player.addMedia(song, 60);
-        window = std::make_unique<FrmMain>(settings, dialogs, player);
-        window->setGlobalKeys(&globalKeys);
-        window->showMainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(openWindow(&globalKeys));
         window->activateWindow();
         ui().txtBody->setFocus();
     }
@@ -56,8 +52,6 @@ protected:
         test::writeBytes(path, bytes);
         return path;
     }
-
-    static void settle() { QTest::qWait(5); }
 
     void open(const QString& path)
     {
@@ -88,15 +82,7 @@ protected:
         settle();
     }
 
-    MainControls& ui() { return window->ui; }
-    SessionState& state() { return window->state(); }
-
-    QTemporaryDir dir;
-    SettingsStore settings{dir.filePath(QStringLiteral("info.ini"))};
-    test::ScriptedDialogs dialogs;
-    test::ScriptedMediaPlayer player;
     test::ScriptedGlobalKeys globalKeys;
-    std::unique_ptr<FrmMain> window;
     QString song;
 };
 

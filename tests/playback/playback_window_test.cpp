@@ -10,6 +10,7 @@
 #include "playback/playback_rules.h"
 #include "playback/position_control.h"
 #include "playback/repeat_section.h"
+#include "support/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_media_player.h"
 #include "support/test_files.h"
@@ -20,19 +21,17 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace tingxie {
 namespace {
 
 using Answer = Dialogs::Answer;
 
-class PlaybackWindowTest : public ::testing::Test {
+class PlaybackWindowTest : public test::MainWindowFixture {
 protected:
     void SetUp() override
     {
@@ -40,9 +39,7 @@ protected:
         clip = existingFile("clip.mp4");
         player.addMedia(song, 60);
         player.addMedia(clip, 20, 320);
-        window = std::make_unique<FrmMain>(settings, dialogs, player);
-        window->showMainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(openWindow());
     }
 
     QString existingFile(const char* name)
@@ -53,7 +50,6 @@ protected:
     }
 
     // Lets the player's events arrive.
-    static void settle() { QTest::qWait(5); }
 
     void open(const QString& path)
     {
@@ -61,17 +57,10 @@ protected:
         settle();
     }
 
-    MainControls& ui() { return window->ui; }
-    SessionState& state() { return window->state(); }
     RepeatSection& repeat() { return window->repeatSection(); }
     PositionControl& position() { return window->positionControl(); }
     QString panel1() { return ui().StatusBar1->panelText(1); }
 
-    QTemporaryDir dir;
-    SettingsStore settings{dir.filePath(QStringLiteral("info.ini"))};
-    test::ScriptedDialogs dialogs;
-    test::ScriptedMediaPlayer player;
-    std::unique_ptr<FrmMain> window;
     QString song;
     QString clip;
 };

@@ -1,0 +1,21 @@
+#include "support/main_window_fixture.h"
+
+#include <QTest>
+
+namespace tingxie::test {
+
+bool MainWindowFixture::openWindow(GlobalKeys* globalKeys)
+{
+    window.reset();
+    window = std::make_unique<FrmMain>(settings, dialogs, player);
+    window->setGlobalKeys(globalKeys);
+    window->showMainWindow();
+    return QTest::qWaitForWindowExposed(window.get());
+}
+
+void MainWindowFixture::settle()
+{
+    QTest::qWait(5);
+}
+
+}  // namespace tingxie::test
