@@ -58,10 +58,12 @@ void QtDialogs::message(QWidget* parent, const QString& text, const QString& tit
     QMessageBox::information(parent, titleOr(title), text, QMessageBox::Ok);
 }
 
-Dialogs::Answer QtDialogs::askYesNo(QWidget* parent, const QString& text, const QString& title)
+Dialogs::Answer QtDialogs::askYesNo(QWidget* parent, const QString& text, const QString& title,
+                                    Answer defaultAnswer)
 {
-    return toAnswer(QMessageBox::question(parent, titleOr(title), text,
-                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
+    const auto defaultButton = defaultAnswer == Answer::No ? QMessageBox::No : QMessageBox::Yes;
+    return toAnswer(QMessageBox::question(parent, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
+                                          defaultButton));
 }
 
 Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text, const QString& title)

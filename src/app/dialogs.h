@@ -16,7 +16,9 @@ public:
 
     // A message with an OK button only. An empty title shows the program's title.
     virtual void message(QWidget* parent, const QString& text, const QString& title = {}) = 0;
-    virtual Answer askYesNo(QWidget* parent, const QString& text, const QString& title) = 0;
+    // defaultAnswer is the button that Enter presses (No for every overwrite question).
+    virtual Answer askYesNo(QWidget* parent, const QString& text, const QString& title,
+                            Answer defaultAnswer = Answer::Yes) = 0;
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text, const QString& title) = 0;
 
     // The chosen path, or an empty text when the user cancelled. A dialog
@@ -30,7 +32,7 @@ public:
 class QtDialogs : public Dialogs {
 public:
     void message(QWidget* parent, const QString& text, const QString& title) override;
-    Answer askYesNo(QWidget* parent, const QString& text, const QString& title) override;
+    Answer askYesNo(QWidget* parent, const QString& text, const QString& title, Answer defaultAnswer) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text, const QString& title) override;
     QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& filter,

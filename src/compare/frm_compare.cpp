@@ -152,7 +152,8 @@ bool FrmCompare::pathsAccepted()
         return false;
     }
     return !QFileInfo::exists(result)
-           || dialogs_.askYesNo(this, QStringLiteral("结果文件已经存在，是否要覆盖已有文件？"), kNoticeTitle)
+           || dialogs_.askYesNo(this, QStringLiteral("结果文件已经存在，是否要覆盖已有文件？"), kNoticeTitle,
+                                  Dialogs::Answer::No)
                   == Dialogs::Answer::Yes;
 }
 

@@ -45,7 +45,7 @@ void DictationDocument::btnLoad_Click()
     Dialogs& dialogs = window_.dialogs();
     if (state.bodyModified
         && dialogs.askYesNo(&window_, QStringLiteral("此操作会使当前听写内容被覆盖，是否继续？"),
-                            QStringLiteral("请问："))
+                            QStringLiteral("请问："), Dialogs::Answer::No)
                != Dialogs::Answer::Yes)
         return;
     const QString path = dialogs.openFile(&window_, QStringLiteral("载入听写"), kTextFilter);
@@ -82,7 +82,8 @@ void DictationDocument::btnSave_Click()
         if (path.isEmpty())
             return;
         if (QFileInfo::exists(path)
-            && dialogs.askYesNo(&window_, QStringLiteral("文件已经存在，是否要覆盖已有文件内容？"), kNoticeTitle)
+            && dialogs.askYesNo(&window_, QStringLiteral("文件已经存在，是否要覆盖已有文件内容？"), kNoticeTitle,
+                                   Dialogs::Answer::No)
                    != Dialogs::Answer::Yes)
             return;
         state.bodyFileName = path;

@@ -1,8 +1,22 @@
 #include "support/scripted_dialogs.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace tingxie::test {
+
+void ScriptedDialogs::stayOpen(const Shown& dialog)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        if (whileOpen)
+            whileOpen(dialog);
+        loop.quit();
+    });
+    loop.exec();
+}
 
 Dialogs::Answer ScriptedDialogs::nextAnswer()
 {
@@ -26,23 +40,28 @@ QString ScriptedDialogs::nextPath()
 void ScriptedDialogs::message(QWidget*, const QString& text, const QString& title)
 {
     shown.append({QStringLiteral("message"), text, title, {}});
+    stayOpen(shown.last());
 }
 
-Dialogs::Answer ScriptedDialogs::askYesNo(QWidget*, const QString& text, const QString& title)
+Dialogs::Answer ScriptedDialogs::askYesNo(QWidget*, const QString& text, const QString& title,
+                                          Answer defaultAnswer)
 {
-    shown.append({QStringLiteral("yesno"), text, title, {}});
+    shown.append({QStringLiteral("yesno"), text, title, {}, defaultAnswer});
+    stayOpen(shown.last());
     return nextAnswer();
 }
 
 Dialogs::Answer ScriptedDialogs::askYesNoCancel(QWidget*, const QString& text, const QString& title)
 {
-    shown.append({QStringLiteral("yesnocancel"), text, title, {}});
+    shown.append({QStringLiteral("yesnocancel"), text, title, {}, Answer::Yes});
+    stayOpen(shown.last());
     return nextAnswer();
 }
 
 QString ScriptedDialogs::openFile(QWidget*, const QString& title, const QString& filter)
 {
     shown.append({QStringLiteral("open"), title, filter, {}});
+    stayOpen(shown.last());
     return nextPath();
 }
 
@@ -50,6 +69,7 @@ QString ScriptedDialogs::saveFile(QWidget*, const QString& title, const QString&
                                   const QString& suggestedPath)
 {
     shown.append({QStringLiteral("save"), title, filter, suggestedPath});
+    stayOpen(shown.last());
     return nextPath();
 }
 
