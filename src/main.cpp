@@ -10,6 +10,7 @@
 #include "playback/mpv_video_widget.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <clocale>
 #include <unistd.h>
@@ -29,8 +30,12 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
 
     const QString commandLine = commandLineText(QCoreApplication::arguments().mid(1));
-    const QString instanceName = SingleInstance::serverNameForThisSession();
-    if (SingleInstance::handOver(instanceName, commandLine))
+    FrmMain* runningWindow = nullptr;
+    SingleInstance instance(SingleInstance::serverNameForThisSession(), [&runningWindow](const QString& filePath) {
+        if (runningWindow)
+            runningWindow->revealForSecondStart(filePath);
+    });
+    if (instance.claim(handOverPath(commandLine, QDir::currentPath())) == SingleInstance::Start::HandedOver)
         return 0;
 
     SettingsStore settings(SettingsStore::locate(QCoreApplication::applicationDirPath()));
@@ -42,9 +47,7 @@ int main(int argc, char** argv)
     X11GlobalKeys globalKeys;
     mainWindow.setGlobalKeys(&globalKeys);
     mainWindow.setCommandLine(commandLine);
-    SingleInstance instance(instanceName,
-                            [&mainWindow](const QString& later) { return mainWindow.revealForSecondStart(later); });
-    instance.listen();
+    runningWindow = &mainWindow;
     QObject::connect(&mainWindow, &FrmMain::finished, &app, [] { QCoreApplication::exit(0); });
 
     FrmSplash splash(mainWindow, settings);

@@ -263,14 +263,17 @@ void FrmMain::installGlobalKeys()
     globalKeys_->setGlobalControl(state_.globalControl);
 }
 
-bool FrmMain::revealForSecondStart(const QString& commandLine)
+void FrmMain::revealForSecondStart(const QString& filePath)
 {
-    if (!loaded_ || isVisible())
-        return false;
-    if (!commandLine.trimmed().isEmpty())
-        ui.txtFileName->setText(commandLine);
+    if (!loaded_) {
+        // Still behind the splash: the file opens when the window loads.
+        if (!filePath.isEmpty())
+            commandLine_ = filePath;
+        return;
+    }
+    if (!filePath.isEmpty())
+        ui.txtFileName->setText(filePath);
     shortcuts_->showMainWindow();
-    return true;
 }
 
 void FrmMain::btnSearchText_Click()

@@ -123,9 +123,9 @@ public:
     void showMainWindow();
     bool isLoaded() const { return loaded_; }
 
-    // A later start of the program while this one is hidden: show this one,
-    // with the later start's file. False when this one is not hidden.
-    bool revealForSecondStart(const QString& commandLine);
+    // A later start of the program: show and raise this one's windows and open
+    // the later start's file (absolute path; empty when it named none).
+    void revealForSecondStart(const QString& filePath);
 
     // "查找(&F)" and Ctrl+F.
     void btnSearchText_Click();

@@ -1,5 +1,7 @@
 #include "app/program_info.h"
 
+#include <QDir>
+
 #include "version.h"
 
 namespace tingxie {
@@ -24,6 +26,14 @@ QString commandLineText(const QStringList& arguments)
     QString text = arguments.join(QLatin1Char(' '));
     text.remove(QLatin1Char('"'));
     return text;
+}
+
+QString handOverPath(const QString& commandLine, const QString& currentFolder)
+{
+    const QString path = commandLine.trimmed();
+    if (path.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(currentFolder).absoluteFilePath(path));
 }
 
 }  // namespace tingxie

@@ -16,4 +16,8 @@ QString versionLabel();
 // single spaces, double quotes removed.
 QString commandLineText(const QStringList& arguments);
 
+// The command line as a later start hands it to the running program: an
+// absolute path, resolved against the later start's own folder; empty stays empty.
+QString handOverPath(const QString& commandLine, const QString& currentFolder);
+
 }  // namespace tingxie

@@ -79,6 +79,24 @@ TEST(CommandLine, ArgumentsAreJoinedBySpacesWithoutQuotes)
         EXPECT_EQ(commandLineText(c.arguments), c.text);
 }
 
+TEST(StartupRules, ALaterStartHandsOverAnAbsolutePath)
+{
+    const struct {
+        QString commandLine;
+        QString folder;
+        QString handedOver;
+    } cases[] = {
+        {QString(), QStringLiteral("/home/u"), QString()},
+        {QStringLiteral("  "), QStringLiteral("/home/u"), QString()},
+        {QStringLiteral("lesson.mp3"), QStringLiteral("/home/u"), QStringLiteral("/home/u/lesson.mp3")},
+        {QStringLiteral(" lesson 1.mp3 "), QStringLiteral("/home/u"), QStringLiteral("/home/u/lesson 1.mp3")},
+        {QStringLiteral("../b/./x.mp4"), QStringLiteral("/home/u"), QStringLiteral("/home/b/x.mp4")},
+        {QStringLiteral("/m/y.wav"), QStringLiteral("/home/u"), QStringLiteral("/m/y.wav")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(handOverPath(c.commandLine, c.folder), c.handedOver) << c.commandLine.toStdString();
+}
+
 TEST(LayoutRecord, ReadsFiveValuesEachEndedByABlank)
 {
     const struct {

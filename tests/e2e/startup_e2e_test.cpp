@@ -128,5 +128,34 @@ TEST_F(ProgramTest, ADoubleEscHidesTheProgramAndAltF1OrASecondStartBringsItBack)
     EXPECT_EQ(process.state(), QProcess::Running);
 }
 
+TEST_F(ProgramTest, ALaterStartHandsItsFileToTheVisibleProgramAndEnds)
+{
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_FALSE(waitForWindow(kMainTitle, 15000).isEmpty()) << "no main window";
+    QDir(dir.path()).mkdir(QStringLiteral("lessons"));
+    test::makeTestVideo(dir.filePath(QStringLiteral("lessons")), 2);
+
+    // From another folder, with a relative path: the running program gets it as an absolute one.
+    QProcess second;
+    second.setWorkingDirectory(dir.filePath(QStringLiteral("lessons")));
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(program, {QStringLiteral("video.mp4")});
+    ASSERT_TRUE(second.waitForFinished(15000)) << "the later start did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(waitForWindow(QStringLiteral("^视频窗口$"), 10000).isEmpty())
+        << "the running program did not open the later start's video";
+    EXPECT_EQ(findWindows(kMainTitle).size(), 1);
+
+    // The running program still answers: a third start ends too, and no second program appears.
+    QProcess third;
+    third.start(program, {});
+    ASSERT_TRUE(third.waitForFinished(15000));
+    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_EQ(findWindows(kMainTitle).size(), 1);
+    EXPECT_EQ(process.state(), QProcess::Running);
+}
+
 }  // namespace
 }  // namespace tingxie
