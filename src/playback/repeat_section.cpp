@@ -43,8 +43,8 @@ void RepeatSection::chkRepeatPlay_Click()
     if (!ui.chkRepeatPlay->isChecked())
         return;
     if (player.url().isEmpty()) {
-        window_.dialogs().message(&window_, QStringLiteral("请播放后再启用复读功能"));
         ui.chkRepeatPlay->setChecked(false);
+        window_.dialogs().message(&window_, QStringLiteral("请播放后再启用复读功能"));
         return;
     }
     state.repeatStartSecond = timeTextToSeconds(ui.txtStartPosition->text());
@@ -64,9 +64,10 @@ void RepeatSection::chkRepeatPlay_Click()
 
 void RepeatSection::refuse(const QString& message, QWidget* focusTarget)
 {
+    // Unticked first: the timer goes on ticking while the message is open.
+    window_.ui.chkRepeatPlay->setChecked(false);
     window_.dialogs().message(&window_, message, QStringLiteral("注意："));
     focusTarget->setFocus();
-    window_.ui.chkRepeatPlay->setChecked(false);
 }
 
 void RepeatSection::loopTick()

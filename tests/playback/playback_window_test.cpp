@@ -292,8 +292,20 @@ TEST_F(PlaybackWindowTest, TickingTheRepeatChecksItsBounds)
     EXPECT_FALSE(ui().chkRepeatPlay->isChecked());
 
     open(song);
+    player.play();
+    settle();
+    // The timer goes on ticking while a message is open: a refused switch-on never moves playback.
+    QStringList seeksWhileOpen;
+    dialogs.whileOpen = [&](const test::ScriptedDialogs::Shown&) {
+        EXPECT_FALSE(ui().chkRepeatPlay->isChecked());
+        player.clearCalls();
+        for (int tick = 0; tick < 3; ++tick)
+            position().Timer1_Timer();
+        seeksWhileOpen << player.calls().filter(QStringLiteral("setCurrentPosition"));
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
+        player.setPosition(40);
         dialogs.shown.clear();
         ui().txtStartPosition->setText(QString::fromLatin1(c.start));
         ui().txtEndPosition->setText(QString::fromLatin1(c.end));
@@ -304,6 +316,8 @@ TEST_F(PlaybackWindowTest, TickingTheRepeatChecksItsBounds)
         EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("注意："));
         EXPECT_TRUE((ui().*c.focus)->hasFocus());
         EXPECT_FALSE(ui().chkRepeatPlay->isChecked());
+        EXPECT_TRUE(seeksWhileOpen.isEmpty()) << seeksWhileOpen.join(QLatin1Char(' ')).toStdString();
+        EXPECT_DOUBLE_EQ(player.currentPosition(), 40);
     }
 }
 
