@@ -52,7 +52,7 @@ FrmMain::FrmMain(SettingsStore& settings, Dialogs& dialogs, MediaPlayer& player,
     createControls();
     layout_ = std::make_unique<MainWindowLayout>(*this);
     document_ = new DictationDocument(*this);
-    video_ = std::make_unique<FrmShowVideo>(player_);
+    video_ = std::make_unique<FrmShowVideo>(player_, this);
     help_ = new HelpAndOptions(*this);
     session_ = new MediaSession(*this, *video_);
     repeat_ = new RepeatSection(*this);

@@ -117,7 +117,7 @@ void WindowShortcuts::showMainWindow()
     window_.activateWindow();
     window_.ui.txtBody->setFocus();
     if (window_.player().imageSourceWidth() != 0)
-        window_.videoWindow().showVideo();
+        window_.videoWindow().bringBack();
 }
 
 void WindowShortcuts::hideAll()

@@ -1,6 +1,7 @@
 #include "playback/frm_show_video.h"
 
 #include "playback/media_player.h"
+#include "playback/playback_rules.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,11 +10,19 @@
 
 namespace tingxie {
 
-FrmShowVideo::FrmShowVideo(MediaPlayer& player, QWidget* parent) : QWidget(parent, Qt::Window), player_(player)
+namespace {
+
+const QSize kPreferredPicture(640, 400);
+const QSize kSmallestPicture(320, 200);
+
+}  // namespace
+
+FrmShowVideo::FrmShowVideo(MediaPlayer& player, const QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window), player_(player), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("frmShowVideo"));
     setWindowTitle(QStringLiteral("视频窗口"));
-    resize(640, 400);
+    resize(kPreferredPicture);
 }
 
 void FrmShowVideo::setSurface(QWidget* surface)
@@ -33,14 +42,31 @@ void FrmShowVideo::showVideo()
     refreshVideoLayout();
 }
 
+void FrmShowVideo::bringBack()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    showVideo();
+}
+
 void FrmShowVideo::placeBesideTheMainWindow()
 {
     placed_ = true;
-    // The main window opens in the middle of the screen; the picture goes to its upper right.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.right() - frameGeometry().width() - 20, area.top() + 40);
-    }
+    const QScreen* screen = mainWindow_ ? mainWindow_->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect mainFrame = mainWindow_ ? mainWindow_->frameGeometry() : QRect();
+    // Not shown yet, this window has no frame of its own: the main window's tells its size.
+    const QMargins decorations =
+        mainWindow_ ? QMargins(mainWindow_->geometry().left() - mainFrame.left(),
+                               mainWindow_->geometry().top() - mainFrame.top(),
+                               mainFrame.right() - mainWindow_->geometry().right(),
+                               mainFrame.bottom() - mainWindow_->geometry().bottom())
+                    : QMargins();
+    const QRect frame =
+        videoWindowFrame(mainFrame, screen->availableGeometry(), kPreferredPicture, kSmallestPicture, decorations);
+    resize(frame.size().shrunkBy(decorations));
+    move(frame.topLeft());
 }
 
 void FrmShowVideo::hideVideo()
@@ -57,7 +83,7 @@ void FrmShowVideo::refreshVideoLayout()
 
 void FrmShowVideo::restoreIfMaximized()
 {
-    if (isMaximized())
+    if (isVisible() && isMaximized())
         showNormal();
 }
 

@@ -11,16 +11,20 @@ class MediaPlayer;
 class FrmShowVideo : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmShowVideo(MediaPlayer& player, QWidget* parent = nullptr);
+    // The window first appears beside mainWindow, where the screen has room.
+    explicit FrmShowVideo(MediaPlayer& player, const QWidget* mainWindow = nullptr);
 
     // The widget that draws the picture; the window keeps it filling its area.
     void setSurface(QWidget* surface);
     QWidget* surface() const { return surface_; }
 
     void showVideo();
+    // Alt+F1 and a later start: shown again, also from minimized.
+    void bringBack();
     void hideVideo();
     // Gives the surface the window's full area again.
     void refreshVideoLayout();
+    // A maximized window goes back to its normal size; a hidden one stays hidden.
     void restoreIfMaximized();
 
     // From now on a close request closes the window (the program is ending).
@@ -35,6 +39,7 @@ private:
     void placeBesideTheMainWindow();
 
     MediaPlayer& player_;
+    const QWidget* mainWindow_;
     QWidget* surface_ = nullptr;
     bool closeAllowed_ = false;
     bool placed_ = false;

@@ -71,4 +71,55 @@ QString mediaErrorMessage(const QString& fileName)
     return message;
 }
 
+namespace {
+
+constexpr int kWindowGap = 8;
+
+// The largest picture of the preferred shape that fits the room, never larger than preferred.
+QSize pictureFitting(const QSize& room, const QSize& preferred)
+{
+    if (room.width() <= 0 || room.height() <= 0)
+        return {};
+    return preferred.scaled(room.boundedTo(preferred), Qt::KeepAspectRatio);
+}
+
+}  // namespace
+
+QRect videoWindowFrame(const QRect& mainFrame, const QRect& screenArea, const QSize& preferredSize,
+                       const QSize& smallestSize, const QMargins& decorations)
+{
+    const QSize extra(decorations.left() + decorations.right(), decorations.top() + decorations.bottom());
+    const QRect main = mainFrame.intersected(screenArea);
+    enum Side { Right, Left, Below, Above };
+    const QRect rooms[] = {
+        QRect(QPoint(main.right() + 1 + kWindowGap, screenArea.top()), screenArea.bottomRight()),
+        QRect(screenArea.topLeft(), QPoint(main.left() - 1 - kWindowGap, screenArea.bottom())),
+        QRect(QPoint(screenArea.left(), main.bottom() + 1 + kWindowGap), screenArea.bottomRight()),
+        QRect(screenArea.topLeft(), QPoint(screenArea.right(), main.top() - 1 - kWindowGap)),
+    };
+    QRect best;
+    int bestArea = 0;
+    for (int side = Right; side <= Above; ++side) {
+        const QRect& room = rooms[side];
+        const QSize picture = pictureFitting(room.size() - extra, preferredSize);
+        const int area = picture.width() * picture.height();
+        if (picture.width() < smallestSize.width() || picture.height() < smallestSize.height() || area <= bestArea)
+            continue;
+        const QSize frame = picture + extra;
+        // Level with the main window, as far as the screen allows.
+        QPoint at = side == Right   ? QPoint(room.left(), main.top())
+                    : side == Left  ? QPoint(room.right() + 1 - frame.width(), main.top())
+                    : side == Below ? QPoint(main.left(), room.top())
+                                    : QPoint(main.left(), room.bottom() + 1 - frame.height());
+        at.setX(std::clamp(at.x(), room.left(), room.right() + 1 - frame.width()));
+        at.setY(std::clamp(at.y(), room.top(), room.bottom() + 1 - frame.height()));
+        best = QRect(at, frame);
+        bestArea = area;
+    }
+    if (best.isValid())
+        return best;
+    const QSize frame = preferredSize + extra;
+    return QRect(QPoint(screenArea.right() + 1 - frame.width() - 20, screenArea.top() + 40), frame);
+}
+
 }  // namespace tingxie

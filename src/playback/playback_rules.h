@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 namespace tingxie {
@@ -28,5 +30,13 @@ bool repeatSectionPassed(double position, int repeatEndSecond);
 // The message for a file that cannot be opened or played, with the notes
 // for RM/RAM and FLV files.
 QString mediaErrorMessage(const QString& fileName);
+
+// Where the video window first appears: beside the main window (right, left,
+// below or above, whichever leaves the largest picture), shrunk to the room
+// there but not below the smallest size; without such room, at the upper right
+// of the screen. Rectangles are outer frames; decorations are the frame's
+// margins around the picture.
+QRect videoWindowFrame(const QRect& mainFrame, const QRect& screenArea, const QSize& preferredSize,
+                       const QSize& smallestSize, const QMargins& decorations);
 
 }  // namespace tingxie

@@ -91,5 +91,38 @@ TEST(HelpText, TheMediaFilterHas20EntriesEndingWithAllFiles)
                                             QStringLiteral("全局控制"), QStringLiteral("老板键")}));
 }
 
+TEST(VideoWindowPlace, BesideTheMainWindowWhereTheScreenHasRoomNeverOverIt)
+{
+    const QSize preferred(640, 400);
+    const QSize smallest(320, 200);
+    const QMargins decorations(1, 24, 1, 1);
+    const struct {
+        const char* what;
+        QRect screen;
+        QRect main;
+        QRect expected;
+    } cases[] = {
+        {"wide screen: right, full size, level with the main window", {0, 0, 2560, 1400}, {896, 445, 770, 535},
+         {1674, 445, 642, 425}},
+        {"full HD, main window centred: right, shrunk to the room", {0, 0, 1920, 1040}, {575, 252, 770, 535},
+         {1353, 252, 567, 378}},
+        {"main window at the right edge: left", {0, 0, 1920, 1040}, {1150, 100, 770, 535}, {500, 100, 642, 425}},
+        {"1280x1024, main window centred: below, the largest room", {0, 0, 1280, 1024}, {255, 244, 770, 535},
+         {255, 787, 341, 237}},
+        {"main window low on the screen: above, kept on the screen", {0, 0, 1280, 1024}, {255, 480, 770, 535},
+         {255, 47, 642, 425}},
+        {"no room anywhere: the upper right of the screen", {0, 0, 800, 600}, {15, 30, 770, 535},
+         {138, 40, 642, 425}},
+    };
+    for (const auto& c : cases) {
+        const QRect frame = videoWindowFrame(c.main, c.screen, preferred, smallest, decorations);
+        EXPECT_EQ(frame, c.expected) << c.what;
+        if (frame.topLeft() != QPoint(138, 40)) {
+            EXPECT_FALSE(frame.intersects(c.main)) << c.what;
+        }
+        EXPECT_TRUE(c.screen.contains(frame)) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tingxie

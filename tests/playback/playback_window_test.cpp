@@ -9,6 +9,7 @@
 #include "playback/media_session.h"
 #include "playback/playback_rules.h"
 #include "playback/position_control.h"
+#include "input/window_shortcuts.h"
 #include "playback/repeat_section.h"
 #include "support/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -144,6 +145,39 @@ TEST_F(PlaybackWindowTest, StoppingShowsTheLengthUnticksTheRepeatAndRestoresTheV
     open(song);
     EXPECT_TRUE(video.isHidden());
     EXPECT_EQ(player.uiMode(), QStringLiteral("invisible"));
+}
+
+TEST_F(PlaybackWindowTest, AHiddenVideoWindowStaysHiddenWhenPlaybackStopsAndAltF1BringsItBack)
+{
+    FrmShowVideo& video = window->videoWindow();
+    open(clip);
+    video.showMaximized();
+    settle();
+    // A sound file after a maximized video: hidden, and its stop does not show the window again.
+    open(song);
+    player.play();
+    settle();
+    player.stop();
+    settle();
+    EXPECT_TRUE(video.isHidden());
+
+    // Hidden by the hide key while a video plays.
+    open(clip);
+    ASSERT_TRUE(video.isVisible());
+    player.play();
+    settle();
+    video.hide();
+    player.stop();
+    settle();
+    EXPECT_TRUE(video.isHidden());
+
+    // Alt+F1 shows it again, also when it was minimized.
+    video.showMinimized();
+    settle();
+    window->shortcuts().showMainWindow();
+    settle();
+    EXPECT_TRUE(video.isVisible());
+    EXPECT_FALSE(video.isMinimized());
 }
 
 TEST_F(PlaybackWindowTest, MediaErrorsSayWhatFailedWithTheFormatNote)

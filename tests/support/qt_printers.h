@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -28,4 +29,9 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os)
 inline void PrintTo(const QRectF& r, std::ostream* os)
 {
     *os << "QRectF(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ')';
+}
+
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ')';
 }
