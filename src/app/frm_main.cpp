@@ -236,7 +236,7 @@ void FrmMain::load()
     state_.bodyFileName.clear();
 
     QFont bodyFont = ui.txtBody->font();
-    bodyFont.setPointSizeF(state_.bodyFontSize > 0 ? state_.bodyFontSize : 12);
+    bodyFont.setPointSizeF(state_.bodyFontSize);
     ui.txtBody->setFont(bodyFont);
 
     showUseHint(QStringLiteral("听写区\n(播放/暂停：Alt+空格，后退：Alt+J)"), 0);

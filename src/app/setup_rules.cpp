@@ -62,19 +62,13 @@ SetupCheck applySetupTexts(const SetupTexts& texts, SessionState& state)
     if (!isNumericText(texts.skipSecond) || !isNumericText(texts.fastSkipSecond))
         return SetupCheck::SkipNotNumeric;
     const auto skip = settingNumber(texts.skipSecond);
-    if (!skip)
+    const auto fastSkip = settingNumber(texts.fastSkipSecond);
+    const auto fontSize = settingNumber(texts.bodyFontSize);
+    if (!skip || !fastSkip || !fontSize || !isBodyFontSize(*fontSize))
         return SetupCheck::InvalidNumber;
     state.skipSecond = *skip;
-    const auto fastSkip = settingNumber(texts.fastSkipSecond);
-    if (!fastSkip)
-        return SetupCheck::InvalidNumber;
     state.fastSkipSecond = *fastSkip;
-    const auto fontSize = settingNumber(texts.bodyFontSize);
-    if (!fontSize)
-        return SetupCheck::InvalidNumber;
     state.bodyFontSize = *fontSize;
-    if (state.bodyFontSize < kMinBodyFontSize || state.bodyFontSize > kMaxBodyFontSize)
-        return SetupCheck::InvalidNumber;
     return SetupCheck::Accepted;
 }
 

@@ -12,6 +12,7 @@ struct SessionState;
 // The font sizes the dictation box takes, in points.
 constexpr int kMinBodyFontSize = 6;
 constexpr int kMaxBodyFontSize = 72;
+constexpr bool isBodyFontSize(int points) { return points >= kMinBodyFontSize && points <= kMaxBodyFontSize; }
 
 // The general numeric test: surrounding blanks, an optional sign, digits with
 // thousands separators and an optional decimal point; at least one digit.
@@ -30,13 +31,12 @@ struct SetupTexts {
 
 enum class SetupCheck {
     Accepted,
-    SkipNotNumeric,  // nothing assigned
-    InvalidNumber,   // the fields before the failing one were assigned
+    SkipNotNumeric,
+    InvalidNumber,
 };
 
-// Assigns skipSecond, fastSkipSecond and bodyFontSize in this order, stopping
-// at the first value that cannot be taken; a font size the dictation box
-// refuses fails after bodyFontSize has been assigned.
+// Assigns skipSecond, fastSkipSecond and bodyFontSize when all three can be
+// taken; a refused text changes nothing.
 SetupCheck applySetupTexts(const SetupTexts& texts, SessionState& state);
 
 }  // namespace tingxie

@@ -2,6 +2,7 @@
 
 #include "app/session_state.h"
 #include "app/settings_store.h"
+#include "app/setup_rules.h"
 
 namespace tingxie {
 
@@ -20,6 +21,8 @@ void loadStartupSettings(SettingsStore& store, SessionState& state, const QDate&
     state.skipSecond = settingToInt16(store.readSetting(QStringLiteral("SkipSecond"), QStringLiteral("1")), 1);
     state.fastSkipSecond = settingToInt16(store.readSetting(QStringLiteral("FastSkipSecond"), QStringLiteral("3")), 3);
     state.bodyFontSize = settingToInt16(store.readSetting(QStringLiteral("BodyFontSize"), QStringLiteral("12")), 12);
+    if (!isBodyFontSize(state.bodyFontSize))
+        state.bodyFontSize = 12;
     if (state.initDate.isEmpty()) {
         state.initDate = shortDateText(today);
         store.writeSetting(QStringLiteral("initDate"), state.initDate);

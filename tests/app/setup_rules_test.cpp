@@ -43,7 +43,7 @@ TEST(SetupRules, SettingNumberRoundsTheLeadingNumberHalfToEvenWithin16Bits)
     }
 }
 
-TEST(SetupRules, ApplyStopsAtTheFirstUnusableValueKeepingTheFieldsAssignedBeforeIt)
+TEST(SetupRules, ApplyTakesAllThreeValuesOrNone)
 {
     const struct {
         const char* name;
@@ -57,11 +57,11 @@ TEST(SetupRules, ApplyStopsAtTheFirstUnusableValueKeepingTheFieldsAssignedBefore
         {"first skip not numeric", {"two", "5", "16"}, SetupCheck::SkipNotNumeric, 9, 9, 9},
         {"second skip empty", {"5", "", "16"}, SetupCheck::SkipNotNumeric, 9, 9, 9},
         {"first skip too large", {"100000", "5", "16"}, SetupCheck::InvalidNumber, 9, 9, 9},
-        {"second skip too large", {"5", "40000", "16"}, SetupCheck::InvalidNumber, 5, 9, 9},
-        {"font size too large for 16 bits", {"5", "6", "99999"}, SetupCheck::InvalidNumber, 5, 6, 9},
-        {"font size the box refuses", {"5", "6", "73"}, SetupCheck::InvalidNumber, 5, 6, 73},
-        {"font size without a number", {"5", "6", "big"}, SetupCheck::InvalidNumber, 5, 6, 0},
-        {"font size below the limit", {"5", "6", "5.4"}, SetupCheck::InvalidNumber, 5, 6, 5},
+        {"second skip too large", {"5", "40000", "16"}, SetupCheck::InvalidNumber, 9, 9, 9},
+        {"font size too large for 16 bits", {"5", "6", "99999"}, SetupCheck::InvalidNumber, 9, 9, 9},
+        {"font size the box refuses", {"5", "6", "73"}, SetupCheck::InvalidNumber, 9, 9, 9},
+        {"font size without a number", {"5", "6", "big"}, SetupCheck::InvalidNumber, 9, 9, 9},
+        {"font size below the limit", {"5", "6", "5.4"}, SetupCheck::InvalidNumber, 9, 9, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -64,6 +64,22 @@ TEST(StartupSettings, StoredNumbersAreConvertedAndBadOnesFallBack)
     EXPECT_EQ(state.initDate, QStringLiteral("2020/1/2"));
 }
 
+TEST(StartupSettings, AFontSizeTheDictationBoxRefusesFallsBackTo12)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* stored;
+        std::int16_t read;
+    } cases[] = {{"5", 12}, {"6", 6}, {"72", 72}, {"73", 12}, {"0", 12}, {"-14", 12}, {"big", 12}};
+    for (const auto& c : cases) {
+        SettingsStore store(dir.filePath(QStringLiteral("info.ini")));
+        store.writeSetting(QStringLiteral("BodyFontSize"), QString::fromLatin1(c.stored));
+        SessionState state;
+        loadStartupSettings(store, state, QDate(2026, 12, 12));
+        EXPECT_EQ(state.bodyFontSize, c.read) << c.stored;
+    }
+}
+
 TEST(CommandLine, ArgumentsAreJoinedBySpacesWithoutQuotes)
 {
     const struct {
