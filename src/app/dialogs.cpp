@@ -46,8 +46,9 @@ QString toQtFilter(const QString& filter)
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'));
+        // "*.*" means every file, also one without a dot in its name.
         for (QString& pattern : patterns)
-            pattern = caseBlindPattern(pattern);
+            pattern = pattern == QStringLiteral("*.*") ? QStringLiteral("*") : caseBlindPattern(pattern);
         entries << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return entries.join(QStringLiteral(";;"));

@@ -42,6 +42,7 @@ namespace {
 
 constexpr int kDesignWidthPixels = 11520 / 15;
 constexpr int kDesignHeightPixels = 7656 / 15;
+constexpr int kNoticeMilliseconds = 8000;
 
 }  // namespace
 
@@ -49,6 +50,11 @@ FrmMain::FrmMain(SettingsStore& settings, Dialogs& dialogs, MediaPlayer& player,
     : QWidget(parent), settings_(settings), dialogs_(dialogs), player_(player)
 {
     setObjectName(QStringLiteral("frmMain"));
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setObjectName(QStringLiteral("noticeTimer"));
+    noticeTimer_->setSingleShot(true);
+    noticeTimer_->setInterval(kNoticeMilliseconds);
+    connect(noticeTimer_, &QTimer::timeout, this, &FrmMain::endNotice);
     createControls();
     layout_ = std::make_unique<MainWindowLayout>(*this);
     document_ = new DictationDocument(*this);
@@ -162,7 +168,7 @@ void FrmMain::connectHandlers()
             globalKeys_->setGlobalControl(on);
     });
     connect(&player_, &MediaPlayer::audioOutputMissing, this,
-            [this] { showStatus(QStringLiteral("未找到音频输出设备，将无声播放")); });
+            [this] { showNotice(QStringLiteral("未找到音频输出设备，将无声播放")); });
     connect(ui.cmdAbout, &QPushButton::clicked, this, [this] {
         dialogs_.message(this,
                          programTitle() + QLatin1Char('\n') + versionLabel()
@@ -257,7 +263,7 @@ void FrmMain::installGlobalKeys()
 {
     shortcuts_->setGlobalKeys(globalKeys_);
     if (!globalKeys_ || !globalKeys_->isAvailable()) {
-        showStatus(QStringLiteral("当前桌面不支持全局快捷键，快捷键只在本窗口内有效"));
+        showNotice(QStringLiteral("当前桌面不支持全局快捷键，快捷键只在本窗口内有效"));
         return;
     }
     globalKeys_->setGlobalControl(state_.globalControl);
@@ -305,7 +311,25 @@ void FrmMain::showUseHint(const QString& text, double areaTop)
 
 void FrmMain::showStatus(const QString& text)
 {
+    if (noticeTimer_->isActive())
+        statusAfterNotice_ = text;
+    else
+        ui.StatusBar1->setPanelText(1, text);
+}
+
+void FrmMain::showNotice(const QString& text)
+{
     ui.StatusBar1->setPanelText(1, text);
+    noticeTimer_->start();
+}
+
+void FrmMain::endNotice()
+{
+    noticeTimer_->stop();
+    // With no state text meanwhile, the notice stays until the next one.
+    if (!statusAfterNotice_.isNull())
+        ui.StatusBar1->setPanelText(1, statusAfterNotice_);
+    statusAfterNotice_ = QString();
 }
 
 void FrmMain::showDictationFile()

@@ -134,8 +134,12 @@ public:
     // the area that starts areaTop twips below the frame's top.
     void showUseHint(const QString& text, double areaTop);
 
-    // Shows a line in status panel 1.
+    // Shows a line in status panel 1 (after the notice on show, if any).
     void showStatus(const QString& text);
+    // A one-time notice in status panel 1: it stays readable for at least
+    // eight seconds; state texts that arrive meanwhile show after it.
+    void showNotice(const QString& text);
+    void endNotice();
     // Status panel 2: the file tip followed by the dictation file.
     void showDictationFile();
 
@@ -173,6 +177,8 @@ private:
     GlobalKeys* globalKeys_ = nullptr;
     QString commandLine_;
     bool loaded_ = false;
+    QTimer* noticeTimer_ = nullptr;
+    QString statusAfterNotice_;
 };
 
 }  // namespace tingxie

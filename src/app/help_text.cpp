@@ -47,7 +47,7 @@ QString manualText()
         QStringLiteral("    播放变速：让您清晰的听清每一个发音"),
         QStringLiteral("    对比功能：自动比较用户听写的内容与原文的差异，显示出不同的地方"),
         QStringLiteral("    LRC字幕显示：此功能可以在播放声音的同时，同步显示LRC字幕，学习VOA、BBC的会用得上"),
-        QStringLiteral("    视频播放：支持主流的视频文件的播放（Windows自带的播放器能支持的视频格式，此软件都能播放）"),
+        QStringLiteral("    视频播放：支持主流的视频文件的播放（常见的音视频格式，此软件都能播放）"),
         QStringLiteral("    全局控制：即使此程序不是当前窗口（即使是隐藏后），也可以通过 Alt+字母快捷键 来控制播放进度，聊QQ都不耽误听外语，很实用的功能哟！"),
         QStringLiteral("    老板键：连续按两次Esc键隐藏此程序（喜欢低调的人用得着），按Alt+F1恢复显示(此功能会自动启用全局控制模式)"),
         QString(),

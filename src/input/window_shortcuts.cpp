@@ -120,16 +120,22 @@ void WindowShortcuts::showMainWindow()
         window_.videoWindow().bringBack();
 }
 
-void WindowShortcuts::hideAll()
+void WindowShortcuts::setGlobalControl(bool on)
 {
-    window_.state().globalControl = true;
-    window_.helpAndOptions().setOptionChecked(kOptionGlobalControl, true);
+    window_.helpAndOptions().setOptionChecked(kOptionGlobalControl, on);
     window_.helpAndOptions().lstOtherOptions_Click();
     if (globalKeys_ && globalKeys_->isAvailable())
-        globalKeys_->setGlobalControl(true);
+        globalKeys_->setGlobalControl(on);
+}
+
+void WindowShortcuts::hideAll()
+{
+    const bool globalBefore = window_.state().globalControl;
+    setGlobalControl(true);
     // Without Alt+F1 in our hands the user would have no way back.
     if (!globalKeys_ || !globalKeys_->isHideKeyGrabbed()) {
-        window_.showStatus(QStringLiteral("Alt+F1 已被其他程序占用，无法隐藏窗口"));
+        setGlobalControl(globalBefore);
+        window_.showNotice(QStringLiteral("Alt+F1 已被其他程序占用，无法隐藏窗口"));
         return;
     }
     window_.hide();

@@ -38,6 +38,8 @@ protected:
 private:
     void carryOut(const KeyAction& action);
     void jump(double seconds);
+    // The option "全局控制" and the system-wide keys together.
+    void setGlobalControl(bool on);
     void jumpBack(int seconds, bool stoppedRule);
     bool handleKeyPress(QKeyEvent* event);
 

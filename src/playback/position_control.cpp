@@ -23,7 +23,11 @@ PositionControl::PositionControl(FrmMain& window, RepeatSection& repeat)
     connect(ui.sliderVolume, &QSlider::valueChanged, this, &PositionControl::sliderVolume_Change);
     connect(ui.sliderRate, &QSlider::valueChanged, this, &PositionControl::sliderRate_Change);
     // Only the user's own moves of the progress slider seek; the timer's settings do not.
-    connect(ui.SliderProgress, &QSlider::actionTriggered, this, [this] { userMovesSlider_ = true; });
+    // An action that leaves the value as it is brings no change event to clear the mark.
+    connect(ui.SliderProgress, &QSlider::actionTriggered, this, [this] {
+        const QSlider* slider = window_.ui.SliderProgress;
+        userMovesSlider_ = slider->sliderPosition() != slider->value();
+    });
     connect(ui.SliderProgress, &QSlider::valueChanged, this, [this] {
         if (userMovesSlider_)
             SliderProgress_Scroll();

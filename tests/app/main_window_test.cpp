@@ -25,6 +25,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -304,6 +305,32 @@ TEST_F(MainWindowTest, PlaybackWithoutASoundDeviceIsAnnounced)
     player.reportAudioOutputMissing();
     QTest::qWait(5);
     EXPECT_EQ(ui().StatusBar1->panelText(1), QStringLiteral("未找到音频输出设备，将无声播放"));
+}
+
+TEST_F(MainWindowTest, ANoticeStaysReadableForEightSecondsWhileStateTextsArrive)
+{
+    const auto panel1 = [this] { return ui().StatusBar1->panelText(1); };
+    const QString notice = QStringLiteral("未找到音频输出设备，将无声播放");
+    player.reportAudioOutputMissing();
+    QTest::qWait(5);
+    const auto* timer = window->findChild<QTimer*>(QStringLiteral("noticeTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_GE(timer->interval(), 8000);
+
+    window->showStatus(QStringLiteral("当前状态：播放停止"));
+    window->showStatus(QStringLiteral("当前状态：正在播放"));
+    EXPECT_EQ(panel1(), notice);
+    window->endNotice();  // as the timer does
+    EXPECT_EQ(panel1(), QStringLiteral("当前状态：正在播放"));
+    window->showStatus(QStringLiteral("当前状态：播放暂停"));
+    EXPECT_EQ(panel1(), QStringLiteral("当前状态：播放暂停"));
+
+    // Without a state text meanwhile the notice stays.
+    player.reportAudioOutputMissing();
+    QTest::qWait(5);
+    window->endNotice();
+    EXPECT_EQ(panel1(), notice);
 }
 
 TEST_F(MainWindowTest, WithoutSystemWideKeysTheStatusBarSaysSo)

@@ -204,8 +204,10 @@ TEST_F(InputWindowTest, TheHideKeyHidesEverythingOnlyWithItsOptionAndAWayBack)
     globalKeys.sendDoubleEsc();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(ui().StatusBar1->panelText(1), QStringLiteral("Alt+F1 已被其他程序占用，无法隐藏窗口"));
-    EXPECT_TRUE(state().globalControl);
-    EXPECT_TRUE(window->helpAndOptions().isOptionChecked(kOptionGlobalControl));
+    // A refused hide changes nothing.
+    EXPECT_FALSE(state().globalControl);
+    EXPECT_FALSE(window->helpAndOptions().isOptionChecked(kOptionGlobalControl));
+    EXPECT_FALSE(globalKeys.globalControl());
 
     globalKeys.altF1Free = true;
     globalKeys.sendDoubleEsc();

@@ -306,6 +306,22 @@ TEST_F(PlaybackWindowTest, DraggingTheProgressSliderSeeksAndKeepsThePausedTimerO
     }
 }
 
+TEST_F(PlaybackWindowTest, AClickThatLeavesTheSliderWhereItWasDoesNotMakeTheNextTickSeek)
+{
+    open(song);
+    player.setPosition(60);
+    position().Timer1_Timer();
+    ASSERT_EQ(ui().SliderProgress->value(), 60);
+    // A click right of the handle at the end: the slider cannot move further.
+    ui().SliderProgress->triggerAction(QSlider::SliderPageStepAdd);
+    player.clearCalls();
+    player.setPosition(12.4);
+    position().Timer1_Timer();
+    EXPECT_EQ(ui().SliderProgress->value(), 12);
+    EXPECT_TRUE(player.calls().filter(QStringLiteral("setCurrentPosition")).isEmpty()) << player.calls().join(QLatin1Char(' ')).toStdString();
+    EXPECT_DOUBLE_EQ(player.currentPosition(), 12.4);
+}
+
 TEST_F(PlaybackWindowTest, TickingTheRepeatChecksItsBounds)
 {
     const struct {
@@ -391,16 +407,32 @@ TEST_F(PlaybackWindowTest, TheRepeatLoopJumpsBackOnlyPastHalfASecondAfterItsEnd)
     EXPECT_EQ(player.playState(), MediaPlayer::Playing);
 }
 
-TEST_F(PlaybackWindowTest, TheMediaFilterMatchesNamesInAnyLetterCase)
+TEST_F(PlaybackWindowTest, TheMediaFilterMatchesNamesInAnyLetterCaseAndAllFilesMeansAll)
 {
-    const QString filter = toQtFilter(mediaFileFilter());
-    EXPECT_EQ(filter.count(QStringLiteral(";;")), 19);
-    const QString mp3Entry = filter.split(QStringLiteral(";;"))[2];
-    const QString patterns = mp3Entry.mid(mp3Entry.lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
-    for (const char* name : {"song.mp3", "SONG.MP3", "Song.Mp3"}) {
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(patterns));
-        EXPECT_TRUE(re.match(QString::fromLatin1(name)).hasMatch()) << name;
+    const QStringList entries = toQtFilter(mediaFileFilter()).split(QStringLiteral(";;"));
+    ASSERT_EQ(entries.size(), 20);
+    const struct {
+        int entry;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {2, "song.mp3", true}, {2, "SONG.MP3", true}, {2, "Song.Mp3", true}, {2, "song.mp4", false},
+        {19, "lesson.mp3", true}, {19, "README", true}, {19, ".hidden", true},
+    };
+    for (const auto& c : cases) {
+        const QString& entry = entries[c.entry];
+        const QStringList patterns =
+            entry.mid(entry.lastIndexOf(QLatin1Char('(')) + 1).chopped(1).split(QLatin1Char(' '));
+        bool matched = false;
+        for (const QString& pattern : patterns)
+            matched = matched
+                      || QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))
+                             .match(QString::fromLatin1(c.name))
+                             .hasMatch();
+        EXPECT_EQ(matched, c.matches) << entry.toStdString() << " / " << c.name;
     }
+    EXPECT_EQ(toQtFilter(QStringLiteral("文本文件|*.txt|所有文件|*.*")),
+              QStringLiteral("文本文件 (*.[tT][xX][tT]);;所有文件 (*)"));
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ protected:
         window = std::make_unique<FrmMain>(settings, dialogs, player);
         window->setCommandLine(commandLineText({argument}));
         window->showMainWindow();
+        window->endNotice();  // the status bar shows state texts at once
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 

@@ -50,6 +50,7 @@ protected:
         surface = new MpvVideoWidget(player);
         video().setSurface(surface);
         window->showMainWindow();
+        window->endNotice();  // the status bar shows state texts at once
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 

@@ -10,6 +10,8 @@ bool MainWindowFixture::openWindow(GlobalKeys* globalKeys)
     window = std::make_unique<FrmMain>(settings, dialogs, player);
     window->setGlobalKeys(globalKeys);
     window->showMainWindow();
+    // Tests read the status bar's state texts at once, not after the start's notices.
+    window->endNotice();
     return QTest::qWaitForWindowExposed(window.get());
 }
 
