@@ -2,7 +2,6 @@
 
 #include "app/dialogs.h"
 #include "app/text_files.h"
-#include "compare/report.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
