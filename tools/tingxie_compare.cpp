@@ -75,8 +75,12 @@ int main(int argc, char** argv) {
     const QString& sourcePath = args.paths[0];
     const QString& dictationPath = args.paths[1];
     const QString& reportPath = args.paths[2];
-    if (!reportPath.contains(QLatin1String(".html"))) {
+    if (!tingxie::isReportFileName(reportPath)) {
         return fail(kBadInput, QStringLiteral("结果文件必须以html为后缀，否则无法正常显示"));
+    }
+    if (const QString conflict = tingxie::reportPathConflict(reportPath, sourcePath, dictationPath);
+        !conflict.isEmpty()) {
+        return fail(kBadInput, conflict);
     }
     QString source;
     QString dictation;

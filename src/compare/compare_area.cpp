@@ -5,11 +5,13 @@
 #include "app/text_files.h"
 #include "app/twips.h"
 #include "compare/frm_compare.h"
+#include "compare/report.h"
 #include "dictation/dictation_document.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -46,11 +48,6 @@ const QString kOpenFilter = QStringLiteral("原文或对比结果(*.txt,*.html)|
 bool isWebAddress(const QString& path)
 {
     return path.startsWith(QLatin1String("about:")) || path.contains(QLatin1String("://"));
-}
-
-bool isReport(const QString& path)
-{
-    return QFileInfo(path).fileName().contains(QLatin1String(".htm"), Qt::CaseInsensitive);
 }
 
 QByteArray plainTextPage(const QString& text)
@@ -215,7 +212,10 @@ void CompareArea::btnCompare_Click()
 FrmCompare& CompareArea::compareDialog()
 {
     if (!dialog_)
-        dialog_ = new FrmCompare(window_.dialogs(), [this] { return window_.document().text(); }, &window_);
+        dialog_ = new FrmCompare(window_.dialogs(),
+                                 {[this] { return window_.document().text(); },
+                                  [this] { return window_.state().bodyFileName; }},
+                                 &window_);
     return *dialog_;
 }
 
@@ -223,11 +223,23 @@ void CompareArea::navigate(const QString& path)
 {
     if (isWebAddress(path))
         view()->setUrl(QUrl(path));
-    else if (isReport(path))
-        view()->setUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-    else if (!showPlainText(path))
+    else if (!(isReportFileName(path) ? showReport(path) : showPlainText(path)))
         return;
     shownPath_ = path;
+}
+
+bool CompareArea::showReport(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".html"))) {
+        view()->setUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        return true;
+    }
+    // Named like "r.html.bak": loaded by its address, the engine would take it for a download.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // No charset given: the page's own meta charset decides, as for a file.
+    return showPage(file.readAll(), QStringLiteral("text/html"), path);
 }
 
 bool CompareArea::showPlainText(const QString& path)
@@ -236,15 +248,19 @@ bool CompareArea::showPlainText(const QString& path)
     QString error;
     if (!readTextFile(path, &text, &error))
         return false;
-    const QByteArray page = plainTextPage(text);
+    return showPage(plainTextPage(text), QStringLiteral("text/html;charset=UTF-8"), path);
+}
+
+bool CompareArea::showPage(const QByteArray& page, const QString& mimeType, const QString& path)
+{
     if (page.size() < kInlineTextLimit) {
-        view()->setContent(page, QStringLiteral("text/html;charset=UTF-8"),
-                           QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        view()->setContent(page, mimeType, QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
         return true;
     }
     if (!largeTextDir_)
         largeTextDir_ = std::make_unique<QTemporaryDir>();
     const QString shown = largeTextDir_->filePath(QStringLiteral("shown.html"));
+    QString error;
     if (!largeTextDir_->isValid() || !writeFileAtomically(shown, page, &error))
         return false;
     view()->setUrl(QUrl::fromLocalFile(shown));

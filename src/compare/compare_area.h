@@ -52,7 +52,7 @@ public:
     // "对比(&C)": the comparison dialog, then the report in the compare area.
     void btnCompare_Click();
 
-    // A report (a file name containing ".htm") is rendered as the browser
+    // A report (by its own name, isReportFileName) is rendered as the browser
     // loads it; any other file is decoded by the program's own rules and shown
     // as plain text; "about:blank" and URLs are loaded as they are. A file that
     // cannot be read leaves the area as it was.
@@ -85,7 +85,10 @@ private:
     void createMenu();
     void createFindBar();
     void showUseHint();
+    bool showReport(const QString& path);
     bool showPlainText(const QString& path);
+    // page shown with path as its address; one too large to pass inline goes through a file.
+    bool showPage(const QByteArray& page, const QString& mimeType, const QString& path);
     void setTextLevel(int level);
     void hideFindBar();
 

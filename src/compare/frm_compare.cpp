@@ -37,6 +37,8 @@ Control* named(Control* control, const char* name)
     return control;
 }
 
+}  // namespace
+
 // What the worker thread and the dialog share while a comparison runs.
 struct ComparisonJob {
     std::atomic<std::int64_t> done{0};
@@ -48,10 +50,8 @@ struct ComparisonJob {
     bool failed = false;
 };
 
-}  // namespace
-
-FrmCompare::FrmCompare(Dialogs& dialogs, std::function<QString()> dictationText, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), dictationText_(std::move(dictationText))
+FrmCompare::FrmCompare(Dialogs& dialogs, DictationHandle dictation, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), dictation_(std::move(dictation)), comparer_(&buildComparisonReport)
 {
     setObjectName(QStringLiteral("frmCompare"));
     setWindowTitle(QStringLiteral("对比原文"));
@@ -143,12 +143,18 @@ bool FrmCompare::pathsAccepted()
         warn(QStringLiteral("请指定要保存的结果文件路径！"));
         return false;
     }
-    if (!result.contains(QLatin1String(".html"))) {
+    if (!isReportFileName(result)) {
         warn(QStringLiteral("结果文件必须以html为后缀，否则无法正常显示"));
         return false;
     }
     if (!QFileInfo::exists(source)) {
         warn(QStringLiteral("原文文件不存在，请重新指定!"));
+        return false;
+    }
+    const QString conflict =
+        reportPathConflict(result, source, dictation_.fileName ? dictation_.fileName() : QString());
+    if (!conflict.isEmpty()) {
+        warn(conflict);
         return false;
     }
     return !QFileInfo::exists(result)
@@ -170,7 +176,7 @@ void FrmCompare::cmdGenerate_Click()
         return;
     }
     const ReportSections sections{ui.chkWriteSource->isChecked(), ui.chkWriteContext->isChecked()};
-    const std::optional<ComparisonReport> report = compareInBackground(sourceText, dictationText_(), sections);
+    const std::optional<ComparisonReport> report = compareInBackground(sourceText, dictation_.text(), sections);
     if (!report) {
         ui.ProgressBar1->setValue(0);
         return;
@@ -202,15 +208,17 @@ std::optional<ComparisonReport> FrmCompare::compareInBackground(const QString& s
             loop.quit();
     });
 
+    job_ = job;
+    waiting_ = &loop;
     setComparing(true);
-    std::thread worker([job, sourceText, dictationText, sections, createdAt, &loop] {
+    std::thread worker([job, comparer = comparer_, sourceText, dictationText, sections, createdAt, &loop] {
         try {
-            job->report = buildComparisonReport(sourceText, dictationText, sections, createdAt,
-                                                [&job](std::int64_t done, std::int64_t total) {
-                                                    job->done = done;
-                                                    job->total = total;
-                                                    return !job->cancelled.load();
-                                                });
+            job->report = comparer(sourceText, dictationText, sections, createdAt,
+                                   [&job](std::int64_t done, std::int64_t total) {
+                                       job->done = done;
+                                       job->total = total;
+                                       return !job->cancelled.load();
+                                   });
         } catch (const std::bad_alloc&) {
             job->outOfMemory = true;
         } catch (const std::exception&) {
@@ -224,9 +232,15 @@ std::optional<ComparisonReport> FrmCompare::compareInBackground(const QString& s
     // The application may be quitting, which ends every event loop early.
     if (!job->finished)
         job->cancelled = true;
+    // The alignment looks at the flag a few hundred times a run, so this is short.
     worker.join();
+    waiting_ = nullptr;
+    job_.reset();
     setComparing(false);
 
+    // Cancelled means nothing is written, even if the work ended meanwhile.
+    if (job->cancelled)
+        return std::nullopt;
     if (job->outOfMemory)
         warn(QStringLiteral("内存不足，无法完成对比。"));
     else if (job->failed)
@@ -234,14 +248,25 @@ std::optional<ComparisonReport> FrmCompare::compareInBackground(const QString& s
     return std::move(job->report);
 }
 
+void FrmCompare::cancelComparison()
+{
+    if (!job_)
+        return;
+    job_->cancelled = true;
+    waiting_->quit();
+}
+
 void FrmCompare::setComparing(bool on)
 {
     comparing_ = on;
+    // "取消(&C)" stays enabled: it stops the run.
     for (QWidget* control : {static_cast<QWidget*>(ui.txtSourcePath), static_cast<QWidget*>(ui.cmdSourcePath),
                              static_cast<QWidget*>(ui.txtResultPath), static_cast<QWidget*>(ui.cmdResultPath),
                              static_cast<QWidget*>(ui.chkWriteSource), static_cast<QWidget*>(ui.chkWriteContext),
-                             static_cast<QWidget*>(ui.cmdGenerate), static_cast<QWidget*>(ui.cmdClose)})
+                             static_cast<QWidget*>(ui.cmdGenerate)})
         control->setEnabled(!on);
+    if (on)
+        ui.cmdClose->setFocus();
 }
 
 void FrmCompare::showProgress(std::int64_t count, std::int64_t total)
@@ -257,19 +282,24 @@ void FrmCompare::cmdClose_Click()
     reject();
 }
 
+// "取消(&C)" and Esc: during a comparison they stop it and the dialog stays.
 void FrmCompare::reject()
 {
-    if (!comparing_)
+    if (comparing_)
+        cancelComparison();
+    else
         QDialog::reject();
 }
 
 void FrmCompare::closeEvent(QCloseEvent* event)
 {
+    discarded_ = true;
     if (comparing_) {
-        event->ignore();
+        cancelComparison();
+        QDialog::reject();
+        event->accept();
         return;
     }
-    discarded_ = true;
     QDialog::closeEvent(event);
 }
 

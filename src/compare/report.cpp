@@ -1,5 +1,6 @@
 #include "compare/report.h"
 
+#include "app/same_file.h"
 #include "app/text_files.h"
 
 #include <QLocale>
@@ -11,9 +12,17 @@ namespace {
 
 bool isLineBreak(char32_t c) { return c == U'\r' || c == U'\n'; }
 
+// Shown where a source line break was typed as another character.
+const QString kLineBreakMark = QStringLiteral("\u21B5");  // ↵
+
 // Escapes c for element content (attribute: also for a single-quoted
-// attribute) and applies the body's line rule: CR dropped, LF made "<br>".
+// attribute). In content CR is dropped and LF made "<br>"; an attribute
+// cannot hold markup, so there either one is a character reference.
 void appendEscaped(QString& out, char32_t c, bool attribute = false) {
+    if (attribute && isLineBreak(c)) {
+        out += QLatin1String("&#10;");
+        return;
+    }
     switch (c) {
     case U'&':
         out += QLatin1String("&amp;");
@@ -73,6 +82,10 @@ void appendStep(QString& out, const AlignmentStep& step) {
         out += QLatin1String("'>");
         if (step.source == U' ') {
             out += QLatin1String("&nbsp;");
+        } else if (isLineBreak(step.source)) {
+            // A break alone would leave nothing to see or point at.
+            out += kLineBreakMark;
+            appendEscaped(out, step.source);
         } else {
             appendEscaped(out, step.source);
         }
@@ -192,6 +205,20 @@ std::optional<ComparisonReport> buildComparisonReport(const QString& sourceText,
     const ComparisonSummary summary = summarize(*steps);
     const QString body = reportBody(*steps, sourceText, dictationText, sections);
     return ComparisonReport{encodeReport(reportText(body, summary, createdAt)), summary};
+}
+
+bool isReportFileName(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1).contains(QLatin1String(".html"));
+}
+
+QString reportPathConflict(const QString& reportPath, const QString& sourcePath, const QString& dictationPath) {
+    if (isSameFile(reportPath, sourcePath)) {
+        return QStringLiteral("结果文件不能是原文文件本身，否则原文会被覆盖。请另选结果文件的路径。");
+    }
+    if (isSameFile(reportPath, dictationPath)) {
+        return QStringLiteral("结果文件不能是听写文件本身，否则听写内容会被覆盖。请另选结果文件的路径。");
+    }
+    return {};
 }
 
 QString reportPathFor(const QString& sourcePath) {

@@ -38,7 +38,9 @@ struct ReportSections {
 };
 
 // The report's body line: one element per step, then the chosen sections;
-// every text escaped for HTML, then CR dropped and LF made "<br>".
+// every text escaped for HTML, then CR dropped and LF made "<br>". A
+// replacement's typed character is its title, where a line break is "&#10;";
+// a replaced source line break shows "↵" before the break.
 QString reportBody(const std::vector<AlignmentStep>& steps, const QString& sourceText,
                    const QString& dictationText, ReportSections sections);
 
@@ -63,6 +65,15 @@ std::optional<ComparisonReport> buildComparisonReport(const QString& sourceText,
                                                       ReportSections sections,
                                                       const QString& createdAt,
                                                       const AlignmentProgress& progress = {});
+
+// A report is a file whose own name contains ".html", exactly so: the folders
+// on the way do not count. The dialog, the command line and the compare area
+// all go by this.
+bool isReportFileName(const QString& path);
+
+// Why no report may be written at reportPath: it is the source text's or the
+// dictation's own file, however spelled. Empty when it may be written.
+QString reportPathConflict(const QString& reportPath, const QString& sourcePath, const QString& dictationPath);
 
 // The report path offered for a source file: the extension of the file's own
 // name replaced by "_result.html", or that appended when the name has no dot.

@@ -7,6 +7,7 @@
 #include "app/twips.h"
 #include "compare/compare_area.h"
 #include "compare/frm_compare.h"
+#include "compare/report.h"
 #include "support/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_media_player.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
@@ -252,6 +254,53 @@ TEST_F(CompareAreaTest, AnOpenedTextFileIsShownAsPlainTextDecodedByOurRulesAndCa
     area().menu.wbBody_copy->trigger();
     EXPECT_TRUE(QTest::qWaitFor(
         [] { return QApplication::clipboard()->text().contains(QStringLiteral("<b>原文</b>")); }, kPageTimeoutMs));
+}
+
+// The same rule as the comparison dialog's: ".html" in the file's own name.
+TEST_F(CompareAreaTest, AFileIsShownAsAReportOnlyWhenItsOwnNameSaysSo)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("x.html")));
+    const struct {
+        const char* name;
+        bool rendered;
+    } cases[] = {
+        {"r.html.bak", true}, {"notes.htm", false}, {"NOTES.HTML", false}, {"x.html/notes.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(c.name);
+        writeBytes(file, "<html><head><meta http-equiv=Content-Type content='text/html;charset=gb2312'></head>"
+                         "<body><b>bold</b>\xcc\xfd\xd0\xb4</body></html>");  // "听写" in GBK
+        area().navigate(file);
+        EXPECT_EQ(area().shownPath(), file);
+        ASSERT_TRUE(waitForPage(QUrl::fromLocalFile(file)));
+        EXPECT_EQ(runJavaScript(QStringLiteral("document.getElementsByTagName('b').length")).toInt(),
+                  c.rendered ? 1 : 0);
+        const QString shown = runJavaScript(QStringLiteral("document.body.innerText")).toString();
+        if (c.rendered)
+            EXPECT_EQ(shown, QStringLiteral("bold听写"));
+        else
+            EXPECT_TRUE(shown.contains(QStringLiteral("<b>bold</b>听写"))) << shown.toStdString();
+    }
+}
+
+// As the browser reads them: a title is plain text, a replaced line break shows its mark.
+TEST_F(CompareAreaTest, ReplacedLineBreaksAreReadableInTheRenderedReport)
+{
+    const std::vector<AlignmentStep> steps = {
+        {AlignmentKind::Match, U'a', U'a'},
+        {AlignmentKind::Replacement, U'\n', U'x'},
+        {AlignmentKind::Replacement, U'z', U'\n'},
+    };
+    const QString report = path("breaks_result.html");
+    writeBytes(report, encodeReport(reportText(reportBody(steps, {}, {}, {false, false}), summarize(steps), {})));
+    area().navigate(report);
+    ASSERT_TRUE(waitForPage(QUrl::fromLocalFile(report)));
+    EXPECT_EQ(runJavaScript(QStringLiteral("[...document.getElementsByTagName('r:r')]"
+                                           ".map(e => e.title + '|' + e.innerText).join('/')"))
+                  .toString(),
+              QStringLiteral("x|↵\n/\n|z"));
+    EXPECT_EQ(runJavaScript(QStringLiteral("document.querySelectorAll('[title*=\"<\"]').length")).toInt(), 0);
 }
 
 // Beyond what the engine takes inline (2 MB): shown through a file of its own.

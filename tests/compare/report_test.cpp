@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace tingxie {
@@ -44,6 +45,42 @@ TEST(ReportBody, MarksUpEveryStepWithItsTextEscaped) {
     }
 }
 
+// A title holds text, never markup, and a replaced source line break leaves
+// something to see and point at.
+TEST(ReportBody, LineBreaksInReplacementsStayVisibleAndOutOfTitles) {
+    struct Case {
+        QString source;
+        QString dictation;
+        QString body;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("axb"), QStringLiteral("a\nb"), QStringLiteral("a<r:r href='#' title='&#10;'>x</r:r>b")},
+        {QStringLiteral("axyb"), QStringLiteral("a\r\nb"),
+         QStringLiteral("a<r:r href='#' title='&#10;'>x</r:r><r:r href='#' title='&#10;'>y</r:r>b")},
+        {QStringLiteral("a\nb"), QStringLiteral("axb"), QStringLiteral("a<r:r href='#' title='x'>↵<br></r:r>b")},
+        {QStringLiteral("a\r\nb"), QStringLiteral("axyb"),
+         QStringLiteral("a<r:r href='#' title='x'>↵</r:r><r:r href='#' title='y'>↵<br></r:r>b")},
+        {QStringLiteral("a\n"), QStringLiteral("a\r"), QStringLiteral("a<r:r href='#' title='&#10;'>↵<br></r:r>")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bodyOf(c.source, c.dictation), c.body) << c.source.toStdString() << " / "
+                                                        << c.dictation.toStdString();
+    }
+
+    // Whatever the texts, no title holds a tag and no replacement is empty.
+    const QString body = bodyOf(QStringLiteral("第一行\r\n<b>二</b>\r\n'三'&\r\n"),
+                                QStringLiteral("第一\r\n行<i>二\r\n</i>\"三\r\n\r\n&"));
+    const QRegularExpression replacement(QStringLiteral("<r:r href='#' title='([^']*)'>(.*?)</r:r>"));
+    int replacements = 0;
+    for (const QRegularExpressionMatch& m : replacement.globalMatch(body)) {
+        ++replacements;
+        EXPECT_FALSE(m.captured(1).contains(u'<')) << m.captured(0).toStdString();
+        EXPECT_FALSE(m.captured(2).isEmpty()) << m.captured(0).toStdString();
+    }
+    EXPECT_GE(replacements, 3) << body.toStdString();
+    EXPECT_FALSE(body.contains(u'\r') || body.contains(u'\n'));
+}
+
 TEST(ReportBody, AppendsTheChosenSectionsEscapedWithTheirLineBreaks) {
     const QString source = QStringLiteral("1<2\r\n");
     const QString dictation = QStringLiteral("1&2");
@@ -77,6 +114,10 @@ TEST(ReportSummary, CountsCharactersButNotLineBreaks) {
          QStringLiteral("统计：原文 4 字，漏写 0 字，多写 1 字，写错 0 字，正确率 100.0%")},
         {QStringLiteral("abxcd"), QStringLiteral("ab\ncd"), {5, 4, 1, 0, 0},
          QStringLiteral("统计：原文 5 字，漏写 1 字，多写 0 字，写错 0 字，正确率 80.0%")},
+        {QStringLiteral("a\r\nb"), QStringLiteral("axyb"), {2, 2, 0, 2, 0},
+         QStringLiteral("统计：原文 2 字，漏写 0 字，多写 2 字，写错 0 字，正确率 100.0%")},
+        {QStringLiteral("axyb"), QStringLiteral("a\r\nb"), {4, 2, 2, 0, 0},
+         QStringLiteral("统计：原文 4 字，漏写 2 字，多写 0 字，写错 0 字，正确率 50.0%")},
         {QString(), QStringLiteral("xy"), {0, 0, 0, 2, 0},
          QStringLiteral("统计：原文 0 字，漏写 0 字，多写 2 字，写错 0 字，正确率 0.0%")},
         {QStringLiteral("\U0001F600\U0001F600"), QStringLiteral("\U0001F600"), {2, 1, 1, 0, 0},
@@ -157,6 +198,22 @@ TEST(ReportPath, ReplacesTheExtensionOfTheFilesOwnName) {
     };
     for (const auto& [source, report] : cases) {
         EXPECT_EQ(reportPathFor(source), report) << source.toStdString();
+    }
+}
+
+TEST(ReportPath, AReportIsKnownByItsOwnNameAlone) {
+    const std::vector<std::pair<QString, bool>> cases = {
+        {QStringLiteral("/home/li/lesson_result.html"), true},
+        {QStringLiteral("/home/li/r.html.bak"), true},
+        {QStringLiteral("r.html"), true},
+        {QStringLiteral("/home/li/r.htm"), false},
+        {QStringLiteral("/home/li/R.HTML"), false},
+        {QStringLiteral("/home/li/x.html/report"), false},
+        {QStringLiteral("/home/li/x.html/"), false},
+        {QStringLiteral("/home/li/notes.txt"), false},
+    };
+    for (const auto& [path, report] : cases) {
+        EXPECT_EQ(isReportFileName(path), report) << path.toStdString();
     }
 }
 

@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace tingxie {
 namespace {
@@ -43,8 +46,9 @@ protected:
 
     QString pathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
-    static ToolRun run(const QStringList& arguments) {
+    static ToolRun run(const QStringList& arguments, const QString& workingFolder = QString()) {
         QProcess process;
+        process.setWorkingDirectory(workingFolder);
         process.start(QStringLiteral(TINGXIE_COMPARE), arguments);
         EXPECT_TRUE(process.waitForFinished(30000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -106,6 +110,7 @@ TEST_F(TingxieCompare, PrintsTheSummaryAndReplacesAnExistingReport) {
 
 TEST_F(TingxieCompare, RefusesBadInputWithExitCodeTwo) {
     const QString report = pathOf("r.html");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("x.html")));
     struct Case {
         QStringList arguments;
         QString message;  // part of the message on standard error
@@ -117,6 +122,7 @@ TEST_F(TingxieCompare, RefusesBadInputWithExitCodeTwo) {
         {{QStringLiteral("--everything"), source_, dictation_, report}, QStringLiteral("未知的选项")},
         {{source_, dictation_, pathOf("r.htm")}, QStringLiteral("结果文件必须以html为后缀，否则无法正常显示")},
         {{source_, dictation_, pathOf("r.HTML")}, QStringLiteral("结果文件必须以html为后缀，否则无法正常显示")},
+        {{source_, dictation_, pathOf("x.html/r")}, QStringLiteral("结果文件必须以html为后缀，否则无法正常显示")},
         {{pathOf("none.txt"), dictation_, report}, QStringLiteral("原文文件")},
         {{source_, pathOf("none.txt"), report}, QStringLiteral("听写文件")},
         {{dir_.path(), dictation_, report}, QStringLiteral("原文文件")},
@@ -128,6 +134,43 @@ TEST_F(TingxieCompare, RefusesBadInputWithExitCodeTwo) {
         EXPECT_TRUE(result.out.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(report));
+    EXPECT_FALSE(QFile::exists(pathOf("x.html/r")));
+}
+
+TEST_F(TingxieCompare, RefusesAReportThatIsTheSourceOrTheDictationItself) {
+    const QByteArray sourceBytes = readReport(source_);
+    const QByteArray dictationBytes = readReport(dictation_);
+    const QString htmlSource = write("text.html", sourceBytes);
+    ASSERT_TRUE(QFile::link(source_, pathOf("linked.html")));
+    ASSERT_TRUE(QFile::link(dictation_, pathOf("mine.html")));
+    ASSERT_EQ(::link(QFile::encodeName(source_).constData(), QFile::encodeName(pathOf("hard.html")).constData()), 0);
+    const QString toSource = QStringLiteral("结果文件不能是原文文件本身");
+    const QString toDictation = QStringLiteral("结果文件不能是听写文件本身");
+    struct Case {
+        QStringList arguments;
+        QString workingFolder;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {{htmlSource, dictation_, htmlSource}, {}, toSource},
+        {{htmlSource, dictation_, QStringLiteral("./text.html")}, dir_.path(), toSource},
+        {{QStringLiteral("text.html"), dictation_, htmlSource}, dir_.path(), toSource},
+        {{source_, dictation_, pathOf("linked.html")}, {}, toSource},
+        {{source_, dictation_, pathOf("hard.html")}, {}, toSource},
+        {{source_, dictation_, pathOf("mine.html")}, {}, toDictation},
+        {{source_, htmlSource, htmlSource}, {}, toDictation},
+    };
+    for (const Case& c : cases) {
+        const ToolRun result = run(c.arguments, c.workingFolder);
+        EXPECT_EQ(result.exitCode, 2) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    EXPECT_EQ(readReport(source_), sourceBytes);
+    EXPECT_EQ(readReport(htmlSource), sourceBytes);
+    EXPECT_EQ(readReport(dictation_), dictationBytes);
+    EXPECT_TRUE(QFileInfo(pathOf("linked.html")).isSymLink());
+    EXPECT_TRUE(QFileInfo(pathOf("mine.html")).isSymLink());
 }
 
 TEST_F(TingxieCompare, ExitsWithOneWhenTheReportCannotBeWritten) {
