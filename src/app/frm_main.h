@@ -150,6 +150,7 @@ protected:
 
 private:
     void createControls();
+    void nameControlsForScreenReaders();
     void connectHandlers();
     void load();
     void closeOtherWindows();

@@ -1,0 +1,13 @@
+#pragma once
+
+class QCoreApplication;
+
+namespace tingxie {
+
+// Installs Qt's own Simplified Chinese texts (message box buttons, file
+// dialogs, the context menus of text boxes, the browser engine's messages)
+// whatever the user's locale, since every other text of the program is
+// Chinese too. Returns how many of Qt's catalogues were found and installed.
+int installQtChineseTranslations(QCoreApplication& app);
+
+}  // namespace tingxie
