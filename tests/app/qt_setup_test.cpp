@@ -1,5 +1,5 @@
 // Qt's own texts (message box buttons, context menus, file dialogs) in Chinese.
-#include "app/qt_translations.h"
+#include "app/qt_setup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/qt_translations.h"
+#include "app/qt_setup.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -6,6 +6,13 @@
 #include <QTranslator>
 
 namespace tingxie {
+
+void enableBrowserAccessibility()
+{
+    // The engine builds its accessibility tree only while a screen reader listens.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+}
 
 int installQtChineseTranslations(QCoreApplication& app)
 {
