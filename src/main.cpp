@@ -2,6 +2,7 @@
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "app/program_info.h"
+#include "app/qt_setup.h"
 #include "app/settings_store.h"
 #include "app/single_instance.h"
 #include "input/x11_global_keys.h"
@@ -21,11 +22,13 @@ int main(int argc, char** argv)
     // The compare area's browser engine refuses to run as root with its sandbox.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    enableBrowserAccessibility();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tingxie"));
     QApplication::setApplicationVersion(versionLabel());
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+    installQtChineseTranslations(app);
     // libmpv reads numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
 

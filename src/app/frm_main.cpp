@@ -36,6 +36,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <utility>
+
 namespace tingxie {
 
 namespace {
@@ -154,6 +156,42 @@ void FrmMain::createControls()
     ui.sliderRate->setValue(0);
     ui.SliderProgress->setRange(0, 0);
     ui.StatusBar1->setPanelText(1, QStringLiteral("当前状态：等待您选择文件并播放"));
+    nameControlsForScreenReaders();
+}
+
+void FrmMain::nameControlsForScreenReaders()
+{
+    // Buttons, check boxes and captions read out their own text. Labels whose text
+    // changes keep it as their name and say what it is in the description.
+    const std::pair<QWidget*, const char*> names[] = {
+        {ui.txtFileName, "媒体文件"},
+        {ui.btnFileToPlayBrowse, "浏览媒体文件"},
+        {ui.SliderProgress, "播放进度"},
+        {ui.sliderVolume, "音量"},
+        {ui.sliderRate, "速度"},
+        {ui.txtHelp, "使用说明内容"},
+        {ui.FrameRepeat, "复读"},
+        {ui.txtStartPosition, "复读起始位置"},
+        {ui.txtEndPosition, "复读结束位置"},
+        {ui.pbFrame, "复读开关"},
+        {ui.chkRepeatPlay, "启用复读"},
+        {ui.lblOtherOptions, "其他选项开关"},
+        {ui.lstOtherOptions, "其他选项"},
+        {ui.frameBody, "听写与对比"},
+        {ui.txtBody, "听写区"},
+        {ui.wbBody, "对比区"},
+        {ui.picWordsHintLeft, "单词提示"},
+        {ui.lstWordsHint, "单词提示列表"},
+        {ui.txtUseHint, "操作提示"},
+        {ui.StatusBar1, "状态栏"},
+        {ui.MP, "媒体播放器"},
+    };
+    for (const auto& [control, name] : names)
+        control->setAccessibleName(QString::fromUtf8(name));
+    ui.LblLength->setAccessibleDescription(QStringLiteral("媒体总长度"));
+    ui.lblPosition->setAccessibleDescription(QStringLiteral("当前播放位置"));
+    ui.lblWordsHintLeft->setAccessibleDescription(QStringLiteral("单词提示"));
+    ui.lblUseHint->setAccessibleDescription(QStringLiteral("操作提示"));
 }
 
 void FrmMain::connectHandlers()
@@ -253,6 +291,7 @@ void FrmMain::load()
                                             options.width(), options.height()});
     ui.lblOtherOptions->setText(QStringLiteral(">>"));
 
+    layout_->fitStatusBar();
     state_.designScaleWidth = static_cast<std::int32_t>(twips::innerWidth(this));
     state_.designScaleHeight = static_cast<std::int32_t>(twips::innerHeight(this));
     layout_->writeRecords();

@@ -154,6 +154,7 @@ protected:
 
 private:
     void createControls();
+    void nameControlsForScreenReaders();
     void connectHandlers();
     void load();
     void closeOtherWindows();

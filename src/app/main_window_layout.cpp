@@ -3,12 +3,15 @@
 #include "app/frm_main.h"
 #include "app/dialogs.h"
 #include "app/layout_record.h"
+#include "app/status_bar.h"
 #include "app/twips.h"
 
 #include <QFrame>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace tingxie {
 
@@ -55,6 +58,16 @@ void MainWindowLayout::writeRecords()
     }
 }
 
+void MainWindowLayout::fitStatusBar()
+{
+    StatusBar* bar = window_.ui.StatusBar1;
+    const int shortfall = bar->fittingHeight() - bar->height();
+    if (shortfall <= 0)
+        return;
+    window_.resize(window_.width(), window_.height() + shortfall);
+    bar->resize(bar->width(), bar->height() + shortfall);
+}
+
 void MainWindowLayout::onResize()
 {
     MainControls& ui = window_.ui;
@@ -98,10 +111,19 @@ void MainWindowLayout::layOut()
     setWidth(ui.txtBody, frameWidth);
     setWidth(ui.wbBody, frameWidth);
     ui.txtUseHint->hide();
+    dockStatusBar();
     window_.setUpdatesEnabled(true);
 
     if (!playerFound)
         window_.dialogs().message(&window_, QStringLiteral("错误：MP控件没有被找到"));
+}
+
+// A scaled-down font may still need more height than the scaled bar has.
+void MainWindowLayout::dockStatusBar()
+{
+    StatusBar* bar = window_.ui.StatusBar1;
+    const int height = std::max(bar->height(), bar->fittingHeight());
+    bar->setGeometry(bar->x(), window_.height() - height, bar->width(), height);
 }
 
 }  // namespace tingxie

@@ -20,11 +20,16 @@ public:
     // Records every control's current geometry and font size.
     void writeRecords();
 
+    // Makes room at the bottom for a status bar as high as its font needs; runs
+    // once, before the records are written.
+    void fitStatusBar();
+
     // Runs on every resize and on minimize/restore.
     void onResize();
 
 private:
     void layOut();
+    void dockStatusBar();
 
     FrmMain& window_;
 };

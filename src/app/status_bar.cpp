@@ -7,9 +7,10 @@ namespace tingxie {
 
 namespace {
 
-QLabel* makePanel(QWidget* parent)
+QLabel* makePanel(QWidget* parent, const QString& description)
 {
     auto* label = new QLabel(parent);
+    label->setAccessibleDescription(description);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     label->setTextFormat(Qt::PlainText);
@@ -20,7 +21,8 @@ QLabel* makePanel(QWidget* parent)
 }  // namespace
 
 StatusBar::StatusBar(QWidget* parent)
-    : QFrame(parent), panel1_(makePanel(this)), panel2_(makePanel(this))
+    : QFrame(parent), panel1_(makePanel(this, QStringLiteral("当前状态"))),
+      panel2_(makePanel(this, QStringLiteral("当前听写文件")))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -43,6 +45,23 @@ QString StatusBar::panelText(int number) const
 void StatusBar::setPanelText(int number, const QString& text)
 {
     panel(number)->setText(text);
+}
+
+int StatusBar::fittingHeight() const
+{
+    const int panelFrame = panel1_->height() - panel1_->contentsRect().height();
+    const int barFrame = height() - contentsRect().height();
+    return panel1_->fontMetrics().height() + panelFrame + barFrame;
+}
+
+QSize StatusBar::sizeHint() const
+{
+    return {QFrame::sizeHint().width(), fittingHeight()};
+}
+
+QSize StatusBar::minimumSizeHint() const
+{
+    return {QFrame::minimumSizeHint().width(), fittingHeight()};
 }
 
 void StatusBar::mouseMoveEvent(QMouseEvent* event)

@@ -16,6 +16,11 @@ public:
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
 
+    // The height that shows a whole line of the bar's font, descenders included.
+    int fittingHeight() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void mouseMoved();
 

@@ -111,6 +111,7 @@ QWebEngineView* CompareArea::view()
     layout->addWidget(findBar_);
     view_ = new QWebEngineView(host);
     view_->setObjectName(QStringLiteral("wbBodyView"));
+    view_->setAccessibleName(QStringLiteral("对比结果"));
     layout->addWidget(view_, 1);
     // Only the program's own menu, never the browser's.
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -127,6 +128,7 @@ void CompareArea::createFindBar()
     findBar_->setObjectName(QStringLiteral("wbBodyFind"));
     findBox_ = new QLineEdit(findBar_);
     findBox_->setPlaceholderText(QStringLiteral("查找内容"));
+    findBox_->setAccessibleName(QStringLiteral("查找内容"));
     findStatus_ = new QLabel(findBar_);
     auto* next = new QPushButton(QStringLiteral("下一个"), findBar_);
     auto* close = new QPushButton(QStringLiteral("关闭"), findBar_);

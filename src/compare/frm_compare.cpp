@@ -79,6 +79,9 @@ void FrmCompare::createControls()
     ui.cmdGenerate = named(new QPushButton(QStringLiteral("开始对比(&G)"), this), "cmdGenerate");
     ui.cmdClose = named(new QPushButton(QStringLiteral("取消(&C)"), this), "cmdClose");
 
+    // The captions name the path boxes for screen readers.
+    ui.Label1->setBuddy(ui.txtSourcePath);
+    ui.Label2->setBuddy(ui.txtResultPath);
     ui.chkWriteSource->setChecked(true);
     ui.ProgressBar1->setRange(0, 100);
     ui.ProgressBar1->setValue(0);

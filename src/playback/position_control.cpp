@@ -34,9 +34,9 @@ PositionControl::PositionControl(FrmMain& window, RepeatSection& repeat)
         userMovesSlider_ = false;
     });
     ui.SliderProgress->installEventFilter(this);
-    // The keyboard stays with the dictation: the sliders never take the focus.
+    // Tab reaches the sliders, but a click on one leaves the keyboard with the dictation.
     for (QSlider* slider : {ui.SliderProgress, ui.sliderRate, ui.sliderVolume})
-        slider->setFocusPolicy(Qt::NoFocus);
+        slider->setFocusPolicy(Qt::TabFocus);
     ui.sliderRate->setToolTip(rateToolTip(ui.sliderRate->value()));
 }
 

@@ -13,6 +13,7 @@
 #include "support/test_files.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -27,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <QFontMetrics>
 
 #include <map>
 #include <memory>
@@ -99,8 +102,8 @@ const DesignedControl kDesign[] = {
     {"cmdSetup", "QPushButton", "设置(&E)", "frmMain", 6384, 7020, 1332, 372},
     {"cmdAbout", "QPushButton", "关于(&A)", "frmMain", 7944, 7020, 1332, 372},
     {"cmdExit", "QPushButton", "退出(&X)", "frmMain", 9504, 7020, 1332, 372},
-    {"StatusBar1", "tingxie::StatusBar", nullptr, "frmMain", 0, 7425, 11520, 225},
 };
+// The status bar's height follows its font; it has a test of its own.
 
 QString captionOf(const QWidget* w)
 {
@@ -337,6 +340,102 @@ TEST_F(MainWindowTest, WithoutSystemWideKeysTheStatusBarSaysSo)
 {
     // The fixture's window has no system-wide keys, as on a desktop without X11.
     EXPECT_EQ(ui().StatusBar1->panelText(1), QStringLiteral("当前桌面不支持全局快捷键，快捷键只在本窗口内有效"));
+}
+
+TEST_F(MainWindowTest, TheStatusBarShowsAWholeLineOfItsFontAtTheBottomAtEverySize)
+{
+    // The program's own font, whose lines are higher than the designed bar.
+    struct ProgramFont {
+        QFont before = QApplication::font();
+        ProgramFont() { QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9)); }
+        ~ProgramFont() { QApplication::setFont(before); }
+    } programFont;
+    ASSERT_TRUE(openWindow());
+    StatusBar* bar = ui().StatusBar1;
+    const QList<QLabel*> panels = bar->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 2);
+    EXPECT_GT(panels[0]->fontMetrics().height(), 225 / 15 - 2) << "the font does not show the fault";
+
+    const QRectF record = parseLayoutRecord(MainWindowLayout::record(bar)).rect();
+    EXPECT_EQ(record.topLeft(), QPointF(0, 7425));
+    EXPECT_EQ(record.width(), 11520);
+    const QSize designed = window->size();
+    for (const QSize size : {designed, designed * 2, QSize(designed.width() * 2, designed.height()),
+                             QSize(1003, 617), QSize(400, 300), designed}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        resizeInner(size.width(), size.height());
+        EXPECT_EQ(bar->geometry().bottom(), window->height() - 1);
+        EXPECT_EQ(bar->x(), 0);
+        EXPECT_NEAR(bar->width(), window->width(), 1);
+        for (QLabel* panel : panels)
+            EXPECT_GE(panel->contentsRect().height(), panel->fontMetrics().height());
+        if (size.height() >= designed.height()) {
+            EXPECT_GT(bar->y(), ui().btnSave->geometry().bottom()) << "the bar covers the buttons";
+        }
+    }
+    EXPECT_EQ(twips::geometry(bar), record);
+}
+
+TEST_F(MainWindowTest, ScreenReadersGetANameForEveryControl)
+{
+    const std::pair<QWidget*, const char*> named[] = {
+        {ui().txtFileName, "媒体文件"},
+        {ui().txtBody, "听写区"},
+        {ui().SliderProgress, "播放进度"},
+        {ui().sliderVolume, "音量"},
+        {ui().sliderRate, "速度"},
+        {ui().txtStartPosition, "复读起始位置"},
+        {ui().txtEndPosition, "复读结束位置"},
+        {ui().lstOtherOptions, "其他选项"},
+        {ui().btnCompare, "对比(C)"},
+        {ui().chkShowWbBody, "显示对比区"},
+    };
+    const auto nameOf = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    };
+    for (const auto& [control, name] : named)
+        EXPECT_EQ(nameOf(control), QString::fromUtf8(name));
+
+    // A label with no text yet still says what it is for.
+    for (QWidget* control : window->controls()) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        QAccessibleInterface* info = QAccessible::queryAccessibleInterface(control);
+        EXPECT_TRUE(!info->text(QAccessible::Name).isEmpty()
+                    || (qobject_cast<QLabel*>(control) && !info->text(QAccessible::Description).isEmpty()));
+    }
+
+    window->showStatus(QStringLiteral("听写内容已加载"));
+    const QList<QLabel*> panels = ui().StatusBar1->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 2);
+    EXPECT_EQ(nameOf(panels[0]), QStringLiteral("听写内容已加载"));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(panels[0])->text(QAccessible::Description).isEmpty());
+}
+
+TEST_F(MainWindowTest, TabReachesTheSlidersAndTheBottomButtonsButAClickOnASliderKeepsTheDictationFocused)
+{
+    ui().SliderProgress->setEnabled(true);  // as when a file is open
+    // The dictation box takes Tab as text: Tab walks from the file box down to it,
+    // Shift+Tab walks up from the file box round to it.
+    QSet<QWidget*> reached;
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        ui().txtFileName->setFocus();
+        for (int i = 0; i < 100 && QApplication::focusWidget() != ui().txtBody; ++i) {
+            reached.insert(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+    }
+    for (QWidget* control : QList<QWidget*>{ui().SliderProgress, ui().sliderVolume, ui().sliderRate, ui().btnSave,
+                                            ui().btnLoad, ui().btnSearchText, ui().btnCompare, ui().cmdSetup,
+                                            ui().cmdAbout, ui().cmdExit}) {
+        EXPECT_TRUE(reached.contains(control)) << control->objectName().toStdString();
+    }
+
+    for (QSlider* slider : {ui().SliderProgress, ui().sliderVolume, ui().sliderRate}) {
+        SCOPED_TRACE(slider->objectName().toStdString());
+        ui().txtBody->setFocus();
+        QTest::mouseClick(slider, Qt::LeftButton, {}, slider->rect().center());
+        EXPECT_EQ(QApplication::focusWidget(), ui().txtBody);
+    }
 }
 
 }  // namespace
