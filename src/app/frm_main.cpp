@@ -8,6 +8,7 @@
 #include "app/layout_record.h"
 #include "app/main_window_layout.h"
 #include "app/program_info.h"
+#include "app/server_notices.h"
 #include "app/status_bar.h"
 #include "app/twips.h"
 #include "compare/compare_area.h"
@@ -67,6 +68,7 @@ FrmMain::FrmMain(SettingsStore& settings, Dialogs& dialogs, MediaPlayer& player,
     position_ = new PositionControl(*this, *repeat_);
     shortcuts_ = new WindowShortcuts(*this);
     compare_ = new CompareArea(*this);
+    notices_ = new ServerNotices(settings_, state_, [this] { return isVisible(); }, this);
     connectHandlers();
     resize(kDesignWidthPixels, kDesignHeightPixels);
 }
@@ -207,6 +209,12 @@ void FrmMain::connectHandlers()
     });
     connect(&player_, &MediaPlayer::audioOutputMissing, this,
             [this] { showNotice(QStringLiteral("未找到音频输出设备，将无声播放")); });
+    connect(notices_, &ServerNotices::finished, this, [this] {
+        // A notice that took the focus gives it back.
+        const QWidget* active = QApplication::activeWindow();
+        if (isVisible() && active && active == notices_->existingWindow())
+            activateWindow();
+    });
     connect(ui.cmdAbout, &QPushButton::clicked, this, [this] {
         dialogs_.message(this,
                          programTitle() + QLatin1Char('\n') + versionLabel()
@@ -278,6 +286,7 @@ void FrmMain::load()
 
     ui.txtFileName->setText(commandLine_);
     state_.bodyFileName.clear();
+    notices_->sendNoticeRequest();
 
     QFont bodyFont = ui.txtBody->font();
     bodyFont.setPointSizeF(state_.bodyFontSize);

@@ -33,6 +33,7 @@ class MediaPlayer;
 class MediaSession;
 class PositionControl;
 class RepeatSection;
+class ServerNotices;
 class SettingsStore;
 class StatusBar;
 class WindowShortcuts;
@@ -108,6 +109,7 @@ public:
     WindowShortcuts& shortcuts() { return *shortcuts_; }
     FileDrop& fileDrop() { return *drop_; }
     CompareArea& compareArea() { return *compare_; }
+    ServerNotices& serverNotices() { return *notices_; }
 
     // The system-wide keys, installed when the window loads; without them the
     // shortcuts work only while the window is active.
@@ -175,6 +177,7 @@ private:
     WindowShortcuts* shortcuts_ = nullptr;
     FileDrop* drop_ = nullptr;
     CompareArea* compare_ = nullptr;
+    ServerNotices* notices_ = nullptr;
     GlobalKeys* globalKeys_ = nullptr;
     QString commandLine_;
     bool loaded_ = false;

@@ -18,7 +18,12 @@ QString mainWindowTitle()
 
 QString versionLabel()
 {
-    return QStringLiteral("版本 ") + QString::fromLatin1(kVersionText);
+    return QStringLiteral("版本 ") + programVersion();
+}
+
+QString programVersion()
+{
+    return QString::fromLatin1(kVersionText);
 }
 
 QString commandLineText(const QStringList& arguments)

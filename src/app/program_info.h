@@ -11,6 +11,8 @@ QString programTitle();
 QString mainWindowTitle();
 // "版本 0.1.0"
 QString versionLabel();
+// "0.1.0": major, minor and revision.
+QString programVersion();
 
 // The command line as the file name box takes it: every argument joined by
 // single spaces, double quotes removed.

@@ -16,8 +16,6 @@ namespace tingxie {
 
 namespace {
 
-const QString kSection = QStringLiteral("info");
-
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 QStringView trimBlanks(QStringView text) {
@@ -63,7 +61,7 @@ struct SectionRange {
     bool found() const { return first >= 0; }
 };
 
-SectionRange findInfoSection(const QStringList& lines) {
+SectionRange findSection(const QStringList& lines, const QString& wanted) {
     SectionRange range;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const auto name = sectionName(lines[i]);
@@ -74,7 +72,7 @@ SectionRange findInfoSection(const QStringList& lines) {
             range.end = i;
             return range;
         }
-        if (name->compare(kSection, Qt::CaseInsensitive) == 0) {
+        if (name->compare(wanted, Qt::CaseInsensitive) == 0) {
             range.first = i + 1;
         }
     }
@@ -109,7 +107,7 @@ class IniFile {
 public:
     explicit IniFile(const QByteArray& bytes);
 
-    void setEntry(const QString& key, const QString& value);
+    void setEntry(const QString& sectionName, const QString& key, const QString& value);
     QByteArray bytes() const;
 
 private:
@@ -179,11 +177,11 @@ void IniFile::insertLine(qsizetype index, const QString& text) {
     texts_.insert(index, text);
 }
 
-void IniFile::setEntry(const QString& key, const QString& value) {
+void IniFile::setEntry(const QString& sectionName, const QString& key, const QString& value) {
     const QString entry = key + u'=' + value;
-    SectionRange section = findInfoSection(texts_);
+    SectionRange section = findSection(texts_, sectionName);
     if (!section.found()) {
-        insertLine(lines_.size(), u'[' + kSection + u']');
+        insertLine(lines_.size(), u'[' + sectionName + u']');
         section = {lines_.size(), lines_.size()};
     }
     const qsizetype existing = findEntry(texts_, section, key);
@@ -271,21 +269,32 @@ std::int16_t toInt16(double number, std::int16_t fallback) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(QString path) : path_(std::move(path)) {}
+SettingsStore::SettingsStore(QString path, QString section)
+    : path_(std::move(path)), section_(std::move(section)) {}
 
 QString SettingsStore::readSetting(const QString& key, const QString& defaultValue) const {
+    return settingValue(readStored(key).value_or(defaultValue));
+}
+
+QString SettingsStore::readFullSetting(const QString& key, const QString& defaultValue) const {
+    QString value = readStored(key).value_or(defaultValue);
+    value.remove(QChar(0));
+    return trimBlanks(value).toString();
+}
+
+std::optional<QString> SettingsStore::readStored(const QString& key) const {
     QString text;
     QString error;
     if (key.isEmpty() || !readTextFile(path_, &text, &error)) {
-        return settingValue(defaultValue);
+        return std::nullopt;
     }
     const QStringList lines = splitLines(text);
-    const SectionRange section = findInfoSection(lines);
+    const SectionRange section = findSection(lines, section_);
     const qsizetype index = section.found() ? findEntry(lines, section, key) : -1;
     if (index < 0) {
-        return settingValue(defaultValue);
+        return std::nullopt;
     }
-    return settingValue(entryValue(lines[index], key)->toString());
+    return entryValue(lines[index], key)->toString();
 }
 
 bool SettingsStore::writeSetting(const QString& key, const QString& value) {
@@ -299,7 +308,7 @@ bool SettingsStore::writeSetting(const QString& key, const QString& value) {
         return false;
     }
     IniFile ini(bytes);
-    ini.setEntry(trimBlanks(key).toString(), value);
+    ini.setEntry(section_, trimBlanks(key).toString(), value);
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
         return false;
     }

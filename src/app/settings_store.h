@@ -2,17 +2,19 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace tingxie {
 
 // The settings file info.ini: section "info", keys matched without regard to
 // case, values read back cut to 19 bytes of their GBK form and trimmed.
-// Every call opens and closes the file; nothing is cached.
+// Every call opens and closes the file; nothing is cached. Other files of the
+// same form are read through a store of their own with their section.
 class SettingsStore {
 public:
     static constexpr int kMaxValueBytes = 19;
 
-    explicit SettingsStore(QString path);
+    explicit SettingsStore(QString path, QString section = QStringLiteral("info"));
 
     const QString& path() const { return path_; }
 
@@ -20,6 +22,9 @@ public:
     // is missing; either way cut to 19 GBK bytes (never inside a character)
     // and trimmed of blanks.
     QString readSetting(const QString& key, const QString& defaultValue) const;
+    // The same without the 19-byte cut, for values that are read in full
+    // (addresses, key bindings); zeros removed and blanks trimmed.
+    QString readFullSetting(const QString& key, const QString& defaultValue) const;
 
     // Stores value under key, creating the file and the section as needed.
     // Only the key's own line changes; every other line stays as it was.
@@ -31,7 +36,10 @@ public:
     static QString locate(const QString& executableDir);
 
 private:
+    std::optional<QString> readStored(const QString& key) const;
+
     QString path_;
+    QString section_;
 };
 
 // text cut to at most maxBytes bytes of its GBK form, never splitting a character.
