@@ -4,6 +4,8 @@
 #include "app/program_info.h"
 #include "app/settings_store.h"
 #include "app/single_instance.h"
+#include "app/termination_signals.h"
+#include "dictation/dictation_recovery.h"
 #include "input/x11_global_keys.h"
 #include "playback/frm_show_video.h"
 #include "playback/mpv_media_player.h"
@@ -42,6 +44,13 @@ int main(int argc, char** argv)
     X11GlobalKeys globalKeys;
     mainWindow.setGlobalKeys(&globalKeys);
     mainWindow.setCommandLine(commandLine);
+    // Unsaved dictation outlives a crash, a kill and the end of the desktop session.
+    mainWindow.keepRecoveryCopies(recoveryFolder());
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &mainWindow, [&mainWindow](int signalNumber) {
+        mainWindow.recovery()->writeBeforeTheEnd();
+        TerminationSignals::endWith(signalNumber);
+    });
     SingleInstance instance(instanceName,
                             [&mainWindow](const QString& later) { return mainWindow.revealForSecondStart(later); });
     instance.listen();
