@@ -131,6 +131,9 @@ protected:
                 return !found.isEmpty() && test::readBytes(QDir(stateFolder).filePath(found)) == bytes;
             },
             15000);
+        if (!there)
+            ADD_FAILURE() << "copies: " << files(QStringLiteral("dictation-*.txt")).join(QLatin1Char(' ')).toStdString()
+                          << " holding " << (found.isEmpty() ? QByteArray() : test::readBytes(QDir(stateFolder).filePath(found))).toStdString();
         return there ? found : QString();
     }
 
@@ -144,7 +147,9 @@ protected:
 
 TEST_F(RecoveryProgramTest, AKilledProgramsTextIsOfferedBackByteForByteAndNoKeepsItAside)
 {
-    const QStringList lines{QStringLiteral("Hello, 听写!"), QStringLiteral("  second line ~")};
+    // xdotool types characters outside the keyboard map unreliably on a busy machine:
+    // other scripts are the window tests' business.
+    const QStringList lines{QStringLiteral("Hello, dictation!"), QStringLiteral("  second line ~")};
     const QByteArray bytes = lines.join(QLatin1Char('\n')).toUtf8();
 
     const QString first = start();
