@@ -13,7 +13,8 @@ namespace tingxie {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
-int pipeEnds[2] = {-1, -1};  // [0] written by the handler, [1] read by the notifier
+// [0] written by the handler, [1] read by the notifier; neither end ever blocks.
+int pipeEnds[2] = {-1, -1};
 
 void onSignal(int signalNumber)
 {
@@ -36,7 +37,7 @@ void setAction(int signalNumber, void (*handler)(int))
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipeEnds) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeEnds) != 0)
         return;
     notifier_ = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
