@@ -5,6 +5,8 @@
 #include "app/qt_setup.h"
 #include "app/settings_store.h"
 #include "app/single_instance.h"
+#include "app/termination_signals.h"
+#include "dictation/dictation_recovery.h"
 #include "input/x11_global_keys.h"
 #include "playback/frm_show_video.h"
 #include "playback/mpv_media_player.h"
@@ -51,6 +53,13 @@ int main(int argc, char** argv)
     mainWindow.setGlobalKeys(&globalKeys);
     mainWindow.setCommandLine(commandLine);
     runningWindow = &mainWindow;
+    // Unsaved dictation outlives a crash, a kill and the end of the desktop session.
+    mainWindow.keepRecoveryCopies(recoveryFolder());
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &mainWindow, [&mainWindow](int signalNumber) {
+        mainWindow.recovery()->writeBeforeTheEnd();
+        TerminationSignals::endWith(signalNumber);
+    });
     QObject::connect(&mainWindow, &FrmMain::finished, &app, [] { QCoreApplication::exit(0); });
 
     FrmSplash splash(mainWindow, settings);

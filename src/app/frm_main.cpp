@@ -13,6 +13,7 @@
 #include "app/twips.h"
 #include "compare/compare_area.h"
 #include "dictation/dictation_document.h"
+#include "dictation/dictation_recovery.h"
 #include "dictation/frm_search_text.h"
 #include "input/file_drop.h"
 #include "input/global_keys.h"
@@ -232,9 +233,16 @@ QList<QWidget*> FrmMain::controls() const
     return alive;
 }
 
+void FrmMain::keepRecoveryCopies(const QString& folder)
+{
+    delete recovery_;
+    recovery_ = new DictationRecovery(*this, folder);
+}
+
 void FrmMain::showMainWindow()
 {
-    if (!loaded_) {
+    const bool firstTime = !loaded_;
+    if (firstTime) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame(QPoint(), size());
             frame.moveCenter(screen->availableGeometry().center());
@@ -247,6 +255,9 @@ void FrmMain::showMainWindow()
         raise();
         activateWindow();
     }
+    // Asked over the window, once it is on the screen.
+    if (firstTime && recovery_)
+        QMetaObject::invokeMethod(recovery_, &DictationRecovery::offerLeftCopies, Qt::QueuedConnection);
 }
 
 void FrmMain::load()
@@ -420,6 +431,9 @@ void FrmMain::closeEvent(QCloseEvent* event)
         }
     }
     event->accept();
+    // Saved, or given up with "否": nothing is left to recover.
+    if (recovery_)
+        recovery_->discard();
     if (globalKeys_ && globalKeys_->isAvailable())
         globalKeys_->setGlobalControl(false);
     video_->allowClose();

@@ -23,6 +23,7 @@ namespace tingxie {
 class ClickableLabel;
 class CompareArea;
 class DictationDocument;
+class DictationRecovery;
 class Dialogs;
 class FileDrop;
 class FrmShowVideo;
@@ -115,6 +116,11 @@ public:
     // shortcuts work only while the window is active.
     void setGlobalKeys(GlobalKeys* keys) { globalKeys_ = keys; }
 
+    // Keeps a recovery copy of unsaved dictation in the folder and, once the
+    // window is shown, offers the copies that ended programs left there.
+    void keepRecoveryCopies(const QString& folder);
+    DictationRecovery* recovery() { return recovery_; }
+
     // Every control in the window's control order (the layout pass walks it).
     QList<QWidget*> controls() const;
 
@@ -178,6 +184,7 @@ private:
     FileDrop* drop_ = nullptr;
     CompareArea* compare_ = nullptr;
     ServerNotices* notices_ = nullptr;
+    DictationRecovery* recovery_ = nullptr;
     GlobalKeys* globalKeys_ = nullptr;
     QString commandLine_;
     bool loaded_ = false;

@@ -6,6 +6,7 @@
 #include "app/main_window_layout.h"
 #include "app/text_files.h"
 #include "app/twips.h"
+#include "dictation/dictation_box.h"
 #include "dictation/dictation_rules.h"
 
 #include <QFileInfo>
@@ -36,7 +37,17 @@ DictationDocument::DictationDocument(FrmMain& window) : QObject(&window), window
 
 QString DictationDocument::text() const
 {
-    return toCrLf(window_.ui.txtBody->toPlainText());
+    return toCrLf(boxText());
+}
+
+QString DictationDocument::boxText() const
+{
+    return dictationBoxText(*window_.ui.txtBody->document());
+}
+
+void DictationDocument::setBoxText(const QString& text)
+{
+    setDictationText(*window_.ui.txtBody, text);
 }
 
 void DictationDocument::btnLoad_Click()
@@ -55,11 +66,12 @@ void DictationDocument::btnLoad_Click()
     QString fileText;
     if (!readForDictation(path, &fileText))
         return;
-    window_.ui.txtBody->setPlainText(dictationTextFromFile(fileText));
+    setBoxText(dictationTextFromFile(fileText));
     state.bodyFileName = path;
     window_.showDictationFile();
     state.bodyModified = false;
     window_.showStatus(QStringLiteral("听写内容已加载"));
+    emit unmodified();
 }
 
 bool DictationDocument::readForDictation(const QString& path, QString* fileText)
@@ -77,7 +89,8 @@ void DictationDocument::btnSave_Click()
     SessionState& state = window_.state();
     Dialogs& dialogs = window_.dialogs();
     if (state.bodyFileName.isEmpty()) {
-        const QString suggestion = suggestedDictationPath(window_.ui.txtFileName->text());
+        const QString suggestion = suggestedSavePath(window_.ui.txtFileName->text(), state.bodyFileName,
+                                                     [](const QString& path) { return QFileInfo::exists(path); });
         const QString path = dialogs.saveFile(&window_, QStringLiteral("保存听写"), kTextFilter, suggestion);
         if (path.isEmpty())
             return;
@@ -90,7 +103,7 @@ void DictationDocument::btnSave_Click()
     }
 
     QString reason;
-    if (!writeFileAtomically(state.bodyFileName, encodeGb18030(dictationFileContent(window_.ui.txtBody->toPlainText())),
+    if (!writeFileAtomically(state.bodyFileName, encodeGb18030(dictationFileContent(boxText())),
                              &reason)) {
         dialogs.message(&window_, QStringLiteral("保存失败：") + state.bodyFileName + QLatin1Char('\n') + reason,
                         kNoticeTitle);
@@ -99,6 +112,7 @@ void DictationDocument::btnSave_Click()
     state.bodyModified = false;
     window_.showStatus(QStringLiteral("听写的内容已保存"));
     window_.showDictationFile();
+    emit unmodified();
 }
 
 void DictationDocument::txtBody_Change()

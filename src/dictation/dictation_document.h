@@ -15,8 +15,15 @@ class DictationDocument : public QObject {
 public:
     explicit DictationDocument(FrmMain& window);
 
-    // The dictation as the program saves and compares it: CR LF line breaks.
+    // The dictation as the program saves and compares it: CR LF line breaks,
+    // every other character as the box holds it.
     QString text() const;
+    // The box's text without changes ('\n' line breaks).
+    QString boxText() const;
+    // Puts a text into the box as a change of the dictation.
+    void setBoxText(const QString& text);
+    // Nothing but spaces, or nothing.
+    bool isBlank() const;
 
     // Reads a text file for the dictation; on failure says so ("无法读取文件：")
     // and returns false, changing nothing.
@@ -35,12 +42,14 @@ public:
     bool isInResizeZone(double y) const;
     void saveBodyLayout();
 
+signals:
+    // The dictation matches its file again: loaded or saved.
+    void unmodified();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool isBlank() const;
-
     FrmMain& window_;
 };
 

@@ -3,8 +3,8 @@
 #include "app/dialogs.h"
 #include "app/frm_main.h"
 #include "app/text_files.h"
+#include "dictation/dictation_box.h"
 #include "dictation/dictation_document.h"
-#include "dictation/dictation_rules.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QUrl>
 
 namespace tingxie {
@@ -57,8 +58,10 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
     // Files dropped on any control of the window are the window's, never a text control's.
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
+    // The file manager waits until the drop returns: questions come after it.
     if (type == QEvent::Drop)
-        openDroppedFiles(paths);
+        QMetaObject::invokeMethod(
+            this, [this, paths] { openDroppedFiles(paths); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -81,20 +84,23 @@ void FileDrop::openTextFile(const QString& path)
     QString fileText;
     if (!window_.document().readForDictation(path, &fileText))
         return;
-    QPlainTextEdit* box = window_.ui.txtBody;
-    QString current = box->toPlainText();
-    if (!isBlankDictation(current)) {
+    bool replace = window_.document().isBlank();
+    if (!replace) {
         switch (window_.dialogs().askYesNoCancel(&window_, QStringLiteral("是否追加到已有内容末尾？"), QString())) {
         case Dialogs::Answer::Yes: break;
-        case Dialogs::Answer::No: current.clear(); break;
+        case Dialogs::Answer::No: replace = true; break;
         default: return;
         }
-    } else {
-        current.clear();
     }
     QString added = toCrLf(fileText);
     added.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    box->setPlainText(current + QLatin1Char('\n') + added);
+    // One edit either way, so Ctrl+Z brings the text before the drop back.
+    QTextCursor cursor(window_.ui.txtBody->document());
+    if (replace)
+        cursor.select(QTextCursor::Document);
+    else
+        cursor.movePosition(QTextCursor::End);
+    insertDictationText(cursor, QLatin1Char('\n') + added);
     window_.state().bodyFileName = path;
     window_.showDictationFile();
 }

@@ -4,6 +4,7 @@
 #include "app/main_window_layout.h"
 #include "app/settings_store.h"
 #include "app/status_bar.h"
+#include "app/text_files.h"
 #include "app/twips.h"
 #include "dictation/dictation_document.h"
 #include "support/main_window_fixture.h"
@@ -15,12 +16,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 
 namespace tingxie {
 namespace {
 
+using Answer = Dialogs::Answer;
 using test::readBytes;
 using test::writeBytes;
 
@@ -166,6 +169,62 @@ TEST_F(DictationDocumentTest, SaveWithoutAFileSuggestsTheMediaNameAndAsksBeforeO
     document().btnSave_Click();
     EXPECT_EQ(readBytes(existing), QByteArray("x\r\n"));
     EXPECT_EQ(state().bodyFileName, existing);
+}
+
+TEST_F(DictationDocumentTest, TheSaveDialogNeverSuggestsTheTranscriptAndOverwriteQuestionsDefaultToNo)
+{
+    const QString lesson = path("lesson.mp3");
+    const QString transcript = path("lesson.txt");
+    writeBytes(lesson, "x");
+    writeBytes(transcript, "原文");
+    player.addMedia(lesson, 60);
+    ui().txtFileName->setText(lesson);
+    settle();
+    QTest::keyClicks(ui().txtBody, QStringLiteral("my dictation"));
+
+    for (const char* expected : {"lesson_听写.txt", "lesson_听写2.txt"}) {
+        dialogs.paths << QString();  // cancelled
+        document().btnSave_Click();
+        ASSERT_EQ(dialogs.shown.last().kind, QStringLiteral("save"));
+        EXPECT_EQ(dialogs.shown.last().suggestion, path(expected));
+        writeBytes(path(expected), "an earlier dictation");
+    }
+
+    // Two Enter presses on the transcript itself: the question's default keeps it.
+    dialogs.paths << transcript;
+    dialogs.answers << Answer::No;
+    document().btnSave_Click();
+    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("文件已经存在，是否要覆盖已有文件内容？"));
+    EXPECT_EQ(dialogs.shown.last().defaultAnswer, Answer::No);
+    EXPECT_EQ(readBytes(transcript), QByteArray("原文"));
+
+    dialogs.answers << Answer::No;
+    document().btnLoad_Click();
+    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("此操作会使当前听写内容被覆盖，是否继续？"));
+    EXPECT_EQ(dialogs.shown.last().defaultAnswer, Answer::No);
+}
+
+TEST_F(DictationDocumentTest, ALoadedTextKeepsEveryCharacterThroughComparisonEditAndSave)
+{
+    // No-break spaces, a line separator and a paragraph separator.
+    const QString fileText = QStringLiteral("a\u00a0b\u2028c\u2029d\r\n第二行\u00a0\r\n");
+    const QByteArray bytes = encodeGb18030(fileText);
+    const QString file = path("special.txt");
+    writeBytes(file, bytes);
+    loadFile(file);
+    EXPECT_EQ(document().text(), fileText);
+
+    document().btnSave_Click();
+    EXPECT_EQ(readBytes(file), bytes + "\r\n") << "more than the one CR LF a save appends";
+
+    loadFile(file);
+    // Enter after the paragraph that the separator ended is a plain line break.
+    QTextCursor cursor = ui().txtBody->textCursor();
+    cursor.setPosition(QStringLiteral("a\u00a0b\u2028c\u2029d").size());
+    ui().txtBody->setTextCursor(cursor);
+    QTest::keyClick(ui().txtBody, Qt::Key_Return);
+    QTest::keyClicks(ui().txtBody, QStringLiteral("e"));
+    EXPECT_EQ(document().text(), QStringLiteral("a\u00a0b\u2028c\u2029d\r\ne\r\n第二行\u00a0\r\n\r\n"));
 }
 
 TEST_F(DictationDocumentTest, ChangesMarkTheDictationAndABlankTextForgetsItsFile)

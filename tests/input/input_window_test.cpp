@@ -5,6 +5,7 @@
 #include "app/help_text.h"
 #include "app/settings_store.h"
 #include "app/status_bar.h"
+#include "dictation/dictation_document.h"
 #include "input/file_drop.h"
 #include "input/key_map.h"
 #include "input/window_shortcuts.h"
@@ -68,6 +69,13 @@ protected:
 
     void drop(const QStringList& paths, QWidget* target)
     {
+        sendDrop(paths, target);
+        settle();
+    }
+
+    // The drop as the file manager sends it; returns when the window has taken it.
+    void sendDrop(const QStringList& paths, QWidget* target)
+    {
         QMimeData data;
         QList<QUrl> urls;
         for (const QString& path : paths)
@@ -79,7 +87,7 @@ protected:
         EXPECT_TRUE(enter.isAccepted());
         QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &dropEvent);
-        settle();
+        EXPECT_TRUE(dropEvent.isAccepted());
     }
 
     test::ScriptedGlobalKeys globalKeys;
@@ -253,6 +261,31 @@ TEST_F(InputWindowTest, DroppedTextFilesBecomeOrJoinTheDictation)
     dialogs.answers << Answer::No;
     drop({more}, ui().txtBody);
     EXPECT_EQ(ui().txtBody->toPlainText(), QStringLiteral("\n听写"));
+}
+
+TEST_F(InputWindowTest, ADroppedTextIsOneUndoableEditAskedAboutOnlyAfterTheDropReturned)
+{
+    const QString more = existingFile("more.txt", "new text");
+    const struct {
+        Answer answer;
+        const char* afterDrop;
+    } cases[] = {{Answer::No, "\nnew text"}, {Answer::Yes, "mine\u00a0\nnew text"}};
+    for (const auto& c : cases) {
+        ui().txtBody->setPlainText(QString());
+        QTest::keyClicks(ui().txtBody, QStringLiteral("mine\u00a0"));
+        dialogs.shown.clear();
+        dialogs.answers << c.answer;
+        sendDrop({more}, ui().txtBody);
+        EXPECT_TRUE(dialogs.shown.isEmpty()) << "asked while the file manager waits for the drop";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }, 5000));
+        settle();
+        EXPECT_EQ(window->document().boxText(), QString::fromUtf8(c.afterDrop));
+
+        ui().txtBody->undo();
+        EXPECT_EQ(window->document().boxText(), QStringLiteral("mine\u00a0")) << "one Ctrl+Z does not undo the drop";
+        ui().txtBody->redo();
+        EXPECT_EQ(window->document().boxText(), QString::fromUtf8(c.afterDrop));
+    }
 }
 
 TEST_F(InputWindowTest, DroppedMediaAndMixedFilesOpenInOrder)

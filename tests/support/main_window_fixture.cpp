@@ -9,6 +9,8 @@ bool MainWindowFixture::openWindow(GlobalKeys* globalKeys)
     window.reset();
     window = std::make_unique<FrmMain>(settings, dialogs, player);
     window->setGlobalKeys(globalKeys);
+    if (!recoveryFolder.isEmpty())
+        window->keepRecoveryCopies(recoveryFolder);
     window->showMainWindow();
     // Tests read the status bar's state texts at once, not after the start's notices.
     window->endNotice();

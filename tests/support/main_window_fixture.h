@@ -32,6 +32,8 @@ protected:
     static void settle();
 
     QTemporaryDir dir;
+    // When set before openWindow, the window keeps its recovery copies here.
+    QString recoveryFolder;
     SettingsStore settings{dir.filePath(QStringLiteral("info.ini"))};
     ScriptedDialogs dialogs;
     ScriptedMediaPlayer player;
