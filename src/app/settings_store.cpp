@@ -317,7 +317,10 @@ bool SettingsStore::writeSetting(const QString& key, const QString& value) {
 }
 
 QString SettingsStore::locate(const QString& executableDir) {
-    if (canCreateFileIn(executableDir)) {
+    // An installed program (…/bin) keeps its settings with the user, even when
+    // root could write beside it.
+    const bool installed = QFileInfo(executableDir).fileName() == QLatin1String("bin");
+    if (!installed && canCreateFileIn(executableDir)) {
         return executableDir + QStringLiteral("/info.ini");
     }
     QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");

@@ -32,7 +32,8 @@ public:
     bool writeSetting(const QString& key, const QString& value);
 
     // Where info.ini lives: beside the executable when that folder is
-    // writable, else $XDG_CONFIG_HOME/tingxie (default ~/.config/tingxie).
+    // writable and not an installed program's bin folder, else
+    // $XDG_CONFIG_HOME/tingxie (default ~/.config/tingxie).
     static QString locate(const QString& executableDir);
 
 private:

@@ -226,6 +226,12 @@ TEST_F(LocateTest, WritableExecutableFolderHoldsTheFile) {
     EXPECT_TRUE(QDir(executableDir_.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
+TEST_F(LocateTest, AnInstalledProgramKeepsItsSettingsWithTheUserEvenWhenItsFolderIsWritable) {
+    const QString bin = executableDir_.filePath(QStringLiteral("usr/local/bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    EXPECT_EQ(SettingsStore::locate(bin), configPath());
+}
+
 TEST_F(LocateTest, UnwritableExecutableFolderFallsBackToConfigHome) {
     // /proc/self and a missing folder refuse new files to root as well.
     QStringList unwritable = {QStringLiteral("/proc/self"), executableDir_.filePath(QStringLiteral("missing")),
