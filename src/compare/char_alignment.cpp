@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -86,63 +87,70 @@ private:
     int size_ = 0;
 };
 
-// For each character, the rows of a block where the source holds it, for a
-// window of blocks at a time (a ring of slots), so that a large alphabet of a
-// long text does not need a mask for every character and every block.
+// For each character, the blocks of the source that hold it, in order, each
+// with the rows where it stands: at most one entry per source character, so
+// the size does not grow with the alphabet. A column of the band finds its
+// character's masks by walking that list alongside its blocks.
 class MatchMasks {
 public:
-    MatchMasks(const Alphabet& alphabet, std::int64_t blockCount, std::int64_t blocksAtOnce)
-        : sourceIds_(alphabet.sourceIds()),
-          slots_(slotCount(alphabet.size() + 1, std::min(blocksAtOnce, blockCount))),
-          masks_(static_cast<std::size_t>(alphabet.size() + 1) * slots_, 0),
-          loaded_(slots_, -1) {}
-
-    // How many blocks can be loaded at once.
-    std::int64_t capacity() const { return static_cast<std::int64_t>(slots_); }
-
-    void load(std::int64_t firstBlock, std::int64_t lastBlock) {
-        for (std::int64_t b = firstBlock; b <= lastBlock; ++b) {
-            if (loaded_[slot(b)] != b) {
-                replace(b);
+    explicit MatchMasks(const Alphabet& alphabet) {
+        const std::vector<int>& ids = alphabet.sourceIds();
+        const std::size_t characters = static_cast<std::size_t>(alphabet.size()) + 1;
+        std::vector<std::int32_t> lastBlock(characters, -1);
+        begin_.assign(characters + 1, 0);
+        for (std::size_t r = 0; r < ids.size(); ++r) {
+            const auto block = static_cast<std::int32_t>(r / kBlockRows);
+            const auto id = static_cast<std::size_t>(ids[r]);
+            if (lastBlock[id] != block) {
+                lastBlock[id] = block;
+                ++begin_[id + 1];
             }
         }
+        for (std::size_t c = 0; c < characters; ++c) {
+            begin_[c + 1] += begin_[c] + 1;  // one more for the end mark
+        }
+        blocks_.assign(begin_[characters], kEnd);
+        masks_.assign(begin_[characters], 0);
+        std::vector<std::size_t> next(begin_.begin(), begin_.end() - 1);
+        std::fill(lastBlock.begin(), lastBlock.end(), -1);
+        for (std::size_t r = 0; r < ids.size(); ++r) {
+            const auto block = static_cast<std::int32_t>(r / kBlockRows);
+            const auto id = static_cast<std::size_t>(ids[r]);
+            if (lastBlock[id] != block) {
+                lastBlock[id] = block;
+                blocks_[next[id]++] = block;
+            }
+            masks_[next[id] - 1] |= Word{1} << (r % kBlockRows);
+        }
     }
 
-    // Only valid for blocks loaded since the window last moved past them.
-    const Word* row(int id) const { return &masks_[static_cast<std::size_t>(id) * slots_]; }
-    std::size_t slot(std::int64_t block) const { return static_cast<std::size_t>(block) & (slots_ - 1); }
+    std::size_t begin(int id) const { return begin_[static_cast<std::size_t>(id)]; }
+    // The first entry of id's list at or after `from` whose block is `block` or later.
+    std::size_t seek(std::size_t from, std::int64_t block) const {
+        while (blocks_[from] < block) {
+            ++from;
+        }
+        return from;
+    }
+    std::size_t find(int id, std::int64_t block) const {
+        const auto first = blocks_.begin() + static_cast<std::ptrdiff_t>(begin(id));
+        const auto last = blocks_.begin() + static_cast<std::ptrdiff_t>(begin_[static_cast<std::size_t>(id) + 1] - 1);
+        return static_cast<std::size_t>(std::lower_bound(first, last, block) - blocks_.begin());
+    }
+    // The match mask of `block` if entry is at it; the entry moves past it.
+    Word take(std::size_t& entry, std::int64_t block) const {
+        const bool here = blocks_[entry] == block;
+        const Word mask = here ? masks_[entry] : 0;
+        entry += here ? 1 : 0;
+        return mask;
+    }
 
 private:
-    void replace(std::int64_t block) {
-        const std::size_t s = slot(block);
-        setBits(loaded_[s], s, false);
-        setBits(block, s, true);
-        loaded_[s] = block;
-    }
+    static constexpr std::int32_t kEnd = std::numeric_limits<std::int32_t>::max();
 
-    void setBits(std::int64_t block, std::size_t s, bool on) {
-        if (block < 0) {
-            return;
-        }
-        const std::int64_t begin = block * kBlockRows;
-        const std::int64_t end = std::min<std::int64_t>(begin + kBlockRows, std::ssize(sourceIds_));
-        for (std::int64_t r = begin; r < end; ++r) {
-            Word& mask = masks_[static_cast<std::size_t>(sourceIds_[r]) * slots_ + s];
-            mask = on ? mask | (Word{1} << (r - begin)) : 0;
-        }
-    }
-
-    static std::size_t slotCount(std::int64_t characters, std::int64_t blocks) {
-        constexpr std::int64_t kBudgetWords = std::int64_t{1} << 22;  // 32 MB
-        const std::int64_t affordable = std::max<std::int64_t>(kBudgetWords / characters, 16);
-        const auto wanted = std::bit_ceil(static_cast<std::uint64_t>(std::max<std::int64_t>(blocks, 1)));
-        return static_cast<std::size_t>(std::min(wanted, std::bit_floor(static_cast<std::uint64_t>(affordable))));
-    }
-
-    const std::vector<int>& sourceIds_;
-    std::size_t slots_;
+    std::vector<std::size_t> begin_;
+    std::vector<std::int32_t> blocks_;
     std::vector<Word> masks_;
-    std::vector<std::int64_t> loaded_;
 };
 
 class ProgressMeter {
@@ -189,9 +197,11 @@ struct ColumnBits {
 // The band's column state and the step from one column to the next.
 class Band {
 public:
-    Band(const Alphabet& alphabet, MatchMasks& masks, std::int64_t n, std::int64_t m)
+    Band(const Alphabet& alphabet, const MatchMasks& masks, std::int64_t n, std::int64_t m)
         : ids_(alphabet.dictationIds()), masks_(masks), n_(n), m_(m), blockCount_(blocksFor(n)),
-          blocks_(static_cast<std::size_t>(blockCount_)) {}
+          blocks_(static_cast<std::size_t>(blockCount_)),
+          cursors_(static_cast<std::size_t>(alphabet.size()) + 1),
+          cursorRuns_(cursors_.size(), 0) {}
 
     std::int64_t blockCount() const { return blockCount_; }
     std::int64_t first() const { return first_; }
@@ -201,6 +211,7 @@ public:
 
     // Column 0 (D(i, 0) = i) over blocks [0, last].
     void startAtColumnZero(std::int64_t last) {
+        ++run_;
         first_ = 0;
         last_ = -1;
         previousBottom_ = 0;
@@ -213,6 +224,7 @@ public:
     void restore(std::int64_t first, std::int64_t last, const BlockState* states) {
         std::copy(states, states + (last - first + 1), blocks_.begin() + first);
         narrowTo(first, last);
+        ++run_;
     }
 
     void narrowTo(std::int64_t first, std::int64_t last) {
@@ -224,7 +236,7 @@ public:
     // taken as one more than in column j - 1.
     template <bool kRecord>
     void computeColumn(std::int64_t j, std::int64_t from, std::vector<Word>* bits) {
-        eqRow_ = masks_.row(ids_[static_cast<std::size_t>(j - 1)]);
+        entry_ = entryAt(ids_[static_cast<std::size_t>(j - 1)], from);
         carryUp_ = 1;
         carryDown_ = 0;
         if (from > last_) {  // the band jumps below all its rows; extend() fills it
@@ -236,12 +248,8 @@ public:
         first_ = from;
         Word up = carryUp_;
         Word down = carryDown_;
-        for (std::int64_t start = first_; start <= last_; start += masks_.capacity()) {
-            const std::int64_t end = std::min(last_, start + masks_.capacity() - 1);
-            masks_.load(start, end);
-            for (std::int64_t b = start; b <= end; ++b) {
-                advanceBlock<kRecord>(block(b), eqRow_[masks_.slot(b)], up, down, bits);
-            }
+        for (std::int64_t b = first_; b <= last_; ++b) {
+            advanceBlock<kRecord>(block(b), masks_.take(entry_, b), up, down, bits);
         }
         carryUp_ = up;
         carryDown_ = down;
@@ -253,7 +261,6 @@ public:
     template <bool kRecord>
     void extend(std::vector<Word>* bits) {
         appendFresh();
-        masks_.load(last_, last_);
         step<kRecord>(last_, bits);
         previousBottom_ = block(last_).score - carry();
     }
@@ -290,11 +297,24 @@ private:
         s.score = previousBottom_;
     }
 
+    // The band's first block only moves down between restarts, so each
+    // character's place in its list only moves forward within a run.
+    std::size_t entryAt(int id, std::int64_t block) {
+        const auto c = static_cast<std::size_t>(id);
+        if (cursorRuns_[c] != run_) {
+            cursorRuns_[c] = run_;
+            cursors_[c] = masks_.find(id, block);
+        } else {
+            cursors_[c] = masks_.seek(cursors_[c], block);
+        }
+        return cursors_[c];
+    }
+
     template <bool kRecord>
     void step(std::int64_t b, std::vector<Word>* bits) {
         Word up = carryUp_;
         Word down = carryDown_;
-        advanceBlock<kRecord>(block(b), eqRow_[masks_.slot(b)], up, down, bits);
+        advanceBlock<kRecord>(block(b), masks_.take(entry_, b), up, down, bits);
         carryUp_ = up;
         carryDown_ = down;
     }
@@ -328,7 +348,7 @@ private:
     }
 
     const std::vector<int>& ids_;
-    MatchMasks& masks_;
+    const MatchMasks& masks_;
     std::int64_t n_;
     std::int64_t m_;
     std::int64_t blockCount_;
@@ -336,7 +356,10 @@ private:
     std::int64_t first_ = 0;
     std::int64_t last_ = -1;
     std::int64_t previousBottom_ = 0;  // D at the last row of last() in the previous column
-    const Word* eqRow_ = nullptr;
+    std::vector<std::size_t> cursors_;       // per character: its entry at the band's first block
+    std::vector<std::uint64_t> cursorRuns_;  // the run in which that cursor was set
+    std::uint64_t run_ = 0;
+    std::size_t entry_ = 0;  // the column's character at the block being computed
     Word carryUp_ = 1;
     Word carryDown_ = 0;
 };
@@ -370,11 +393,10 @@ struct Texts {
 // moves down to keep its smallest value in its upper half (and is forced to
 // reach row n).
 std::optional<std::int64_t> narrowBound(const Texts& texts, const Alphabet& alphabet,
-                                        ProgressMeter& meter) {
+                                        const MatchMasks& masks, ProgressMeter& meter) {
     const std::int64_t n = texts.n();
     const std::int64_t m = texts.m();
     const std::int64_t width = std::min<std::int64_t>(blocksFor(n), kNarrowBlocks);
-    MatchMasks masks(alphabet, blocksFor(n), width * 2);
     Band band(alphabet, masks, n, m);
     band.startAtColumnZero(width - 1);
     const std::int64_t lastStart = band.blockCount() - width;
@@ -403,10 +425,9 @@ class ExactBand {
 public:
     enum class Outcome { Done, TooSmall, Cancelled };
 
-    ExactBand(const Texts& texts, const Alphabet& alphabet, std::int64_t k)
+    ExactBand(const Texts& texts, const Alphabet& alphabet, const MatchMasks& masks, std::int64_t k)
         : texts_(texts), k_(k),
-          masks_(alphabet, blocksFor(texts.n()), (k + 2 * kBlockRows) / kBlockRows + 4),
-          band_(alphabet, masks_, texts.n(), texts.m()),
+          band_(alphabet, masks, texts.n(), texts.m()),
           stretch_(std::max<std::int64_t>(
               64, static_cast<std::int64_t>(std::sqrt(1.5 * static_cast<double>(texts.m()))))) {}
 
@@ -505,7 +526,6 @@ private:
 
     const Texts& texts_;
     std::int64_t k_;
-    MatchMasks masks_;
     Band band_;
     std::int64_t stretch_;
     std::vector<Checkpoint> checkpoints_;
@@ -622,14 +642,15 @@ std::optional<std::vector<AlignmentStep>> alignCharacters(std::u32string_view so
     constexpr std::int64_t kNarrowUnits = 1;
     constexpr std::int64_t kBandUnits = 4;
     ProgressMeter meter(progress, texts.m() * (kNarrowUnits + 2 * kBandUnits));
-    const std::optional<std::int64_t> bound = narrowBound(texts, alphabet, meter);
+    const MatchMasks masks(alphabet);
+    const std::optional<std::int64_t> bound = narrowBound(texts, alphabet, masks, meter);
     if (!bound) {
         return std::nullopt;
     }
     for (int t = halvingsToTry(*bound, distanceLowerBound(alphabet));; --t) {
         const std::int64_t k = t >= 0 ? (*bound + (std::int64_t{1} << t) - 1) >> t
                                       : std::max<std::int64_t>(*bound, 1) << -t;
-        ExactBand band(texts, alphabet, k);
+        ExactBand band(texts, alphabet, masks, k);
         switch (band.run(meter, kBandUnits)) {
         case ExactBand::Outcome::Cancelled:
             return std::nullopt;
