@@ -20,9 +20,9 @@
 // it, never less than their true values; so every cell of an optimal path
 // keeps its true value and the walk, which only asks whether a neighbour is
 // smaller, decides as on the full matrix. A cheap pass over a narrow band that
-// follows the cheapest cells yields an upper bound U of d; k starts at U
-// halved as long as it stays above a lower bound of d and doubles back up
-// to U until a pass reaches the end within k. Column states are kept every
+// follows the cheapest cells yields an upper bound U of d, character counts
+// and lengths a lower bound L; k starts at L plus (U - L) halved a few times
+// and that excess doubles back up to U until a pass reaches the end within k. Column states are kept every
 // sqrt(1.5 m) columns; the walk recomputes one stretch of columns at a time
 // from them, keeping two bits a cell for that stretch only.
 
@@ -600,12 +600,12 @@ std::optional<std::vector<AlignmentStep>> walkBack(const Texts& texts, ExactBand
     return steps;
 }
 
-// How often to halve the upper bound for the first pass. A pass with k below
-// d costs little: it stops where no cell can stay within k.
-int halvingsToTry(std::int64_t upperBound, std::int64_t lowerBound) {
-    const std::int64_t smallest = std::max<std::int64_t>(lowerBound, 256);
+// How often to halve the distance's excess over its lower bound for the
+// first pass. A pass with k below d costs little: it stops where no cell can
+// stay within k.
+int halvingsToTry(std::int64_t excess) {
     int halvings = 0;
-    while ((upperBound >> (halvings + 1)) >= smallest) {
+    while ((excess >> (halvings + 1)) >= 256) {
         ++halvings;
     }
     return halvings;
@@ -647,9 +647,11 @@ std::optional<std::vector<AlignmentStep>> alignCharacters(std::u32string_view so
     if (!bound) {
         return std::nullopt;
     }
-    for (int t = halvingsToTry(*bound, distanceLowerBound(alphabet));; --t) {
-        const std::int64_t k = t >= 0 ? (*bound + (std::int64_t{1} << t) - 1) >> t
-                                      : std::max<std::int64_t>(*bound, 1) << -t;
+    const std::int64_t lower = std::min(distanceLowerBound(alphabet), *bound);
+    const std::int64_t excess = *bound - lower;
+    for (int t = halvingsToTry(excess);; --t) {
+        const std::int64_t k = t > 0 ? lower + ((excess + (std::int64_t{1} << t) - 1) >> t)
+                                     : std::max<std::int64_t>(*bound, 1) << -t;
         ExactBand band(texts, alphabet, masks, k);
         switch (band.run(meter, kBandUnits)) {
         case ExactBand::Outcome::Cancelled:
