@@ -221,8 +221,8 @@ public:
         }
     }
 
-    void restore(std::int64_t first, std::int64_t last, const BlockState* states) {
-        std::copy(states, states + (last - first + 1), blocks_.begin() + first);
+    // Blocks [first, last] were set from outside.
+    void restart(std::int64_t first, std::int64_t last) {
         narrowTo(first, last);
         ++run_;
     }
@@ -459,7 +459,7 @@ public:
                 std::vector<Word>* bits) {
         const Checkpoint& saved = checkpoints_[static_cast<std::size_t>(s)];
         blockLimit_ = std::max(lastBlock, saved.first) + 1;
-        band_.restore(saved.first, std::min(saved.last, blockLimit_ - 1), &states_[saved.offset]);
+        restoreCheckpoint(saved, std::min(saved.last, blockLimit_ - 1));
         columns->clear();
         bits->clear();
         const std::int64_t begin = s * stretch_ + 1;
@@ -495,11 +495,44 @@ private:
         return row + std::abs((texts_.n() - row) - texts_.m());
     }
 
+    // A block where D rises by one on every row, from the block above's last
+    // row on: far from the path, where the band can be widest, most are so.
+    static bool isPlain(const BlockState& s, const BlockState& above) {
+        return s.pv == ~Word{0} && s.mv == 0 && s.score == above.score + kBlockRows;
+    }
+
+    // A run of plain blocks is kept as one state whose both masks are full
+    // (no real state has that) and whose score is the run's length.
+    static bool isRun(const BlockState& s) { return (s.pv & s.mv) != 0; }
+
     void saveCheckpoint() {
         checkpoints_.push_back({band_.first(), band_.last(), states_.size()});
-        for (std::int64_t b = band_.first(); b <= band_.last(); ++b) {
-            states_.push_back(band_.block(b));
+        states_.push_back(band_.block(band_.first()));
+        for (std::int64_t b = band_.first() + 1; b <= band_.last(); ++b) {
+            const BlockState& s = band_.block(b);
+            if (!isPlain(s, band_.block(b - 1))) {
+                states_.push_back(s);
+            } else if (isRun(states_.back())) {
+                ++states_.back().score;
+            } else {
+                states_.push_back({~Word{0}, ~Word{0}, 1});
+            }
         }
+    }
+
+    void restoreCheckpoint(const Checkpoint& saved, std::int64_t last) {
+        std::size_t next = saved.offset;
+        for (std::int64_t b = saved.first; b <= last; ++next) {
+            const BlockState& s = states_[next];
+            if (!isRun(s)) {
+                band_.block(b++) = s;
+                continue;
+            }
+            for (std::int64_t r = 0; r < s.score && b <= last; ++r, ++b) {
+                band_.block(b) = {~Word{0}, 0, band_.block(b - 1).score + kBlockRows};
+            }
+        }
+        band_.restart(saved.first, last);
     }
 
     // Column j, then the band for the next column: a block stays while one of
