@@ -19,10 +19,9 @@
 // that. Cells beyond the band's edge are taken as one more per step away from
 // it, never less than their true values; so every cell of an optimal path
 // keeps its true value and the walk, which only asks whether a neighbour is
-// smaller, decides as on the full matrix. A cheap pass over a narrow band that
-// follows the cheapest cells yields an upper bound U of d, character counts
-// and lengths a lower bound L; k starts at L plus (U - L) halved a few times
-// and that excess doubles back up to U until a pass reaches the end within k. Column states are kept every
+// smaller, decides as on the full matrix. Two cheap passes over a narrow band
+// that follows the cheapest or the most promising cells yield an upper bound
+// U of d, and k = U (doubled should a pass ever fail). Column states are kept every
 // sqrt(1.5 m) columns; the walk recomputes one stretch of columns at a time
 // from them, keeping two bits a cell for that stretch only.
 
@@ -364,24 +363,6 @@ private:
     Word carryDown_ = 0;
 };
 
-// No alignment costs less: an edit changes the count of at most two
-// characters by one each, and the lengths by at most one.
-std::int64_t distanceLowerBound(const Alphabet& alphabet) {
-    std::vector<std::int64_t> balance(static_cast<std::size_t>(alphabet.size()) + 1, 0);
-    for (const int id : alphabet.sourceIds()) {
-        ++balance[static_cast<std::size_t>(id)];
-    }
-    for (const int id : alphabet.dictationIds()) {
-        --balance[static_cast<std::size_t>(id)];
-    }
-    std::int64_t differences = 0;
-    for (const std::int64_t b : balance) {
-        differences += std::abs(b);
-    }
-    const std::int64_t lengths = std::ssize(alphabet.sourceIds()) - std::ssize(alphabet.dictationIds());
-    return std::max((differences + 1) / 2, std::abs(lengths));
-}
-
 struct Texts {
     std::u32string_view source;
     std::u32string_view dictation;
@@ -389,11 +370,16 @@ struct Texts {
     std::int64_t m() const { return std::ssize(dictation); }
 };
 
+// Which cells a narrow band follows: the smallest D, or the smallest D plus
+// the least the rest can cost (the lowest of equals), which finds a dictation
+// that starts far down the source.
+enum class Follow { Smallest, MostPromising };
+
 // An upper bound of the distance: D at the end of a band of a few blocks that
-// moves down to keep its smallest value in its upper half (and is forced to
+// moves down to keep the cells it follows in its upper half (and is forced to
 // reach row n).
 std::optional<std::int64_t> narrowBound(const Texts& texts, const Alphabet& alphabet,
-                                        const MatchMasks& masks, ProgressMeter& meter) {
+                                        const MatchMasks& masks, Follow follow, ProgressMeter& meter) {
     const std::int64_t n = texts.n();
     const std::int64_t m = texts.m();
     const std::int64_t width = std::min<std::int64_t>(blocksFor(n), kNarrowBlocks);
@@ -408,8 +394,14 @@ std::optional<std::int64_t> narrowBound(const Texts& texts, const Alphabet& alph
             band.extend<false>(nullptr);
         }
         std::int64_t best = from;
-        for (std::int64_t b = from + 1; b <= band.last(); ++b) {
-            best = band.block(b).score < band.block(best).score ? b : best;
+        if (follow == Follow::Smallest) {
+            for (std::int64_t b = from + 1; b <= band.last(); ++b) {
+                best = band.block(b).score < band.block(best).score ? b : best;
+            }
+        } else {
+            for (std::int64_t b = from + 1; b <= band.last(); ++b) {
+                best = band.promiseBelow(b, j) <= band.promiseBelow(best, j) ? b : best;
+            }
         }
         from = std::clamp(best - width / 2 + 1, from, lastStart);
         if (!meter.add(1)) {
@@ -633,17 +625,6 @@ std::optional<std::vector<AlignmentStep>> walkBack(const Texts& texts, ExactBand
     return steps;
 }
 
-// How often to halve the distance's excess over its lower bound for the
-// first pass. A pass with k below d costs little: it stops where no cell can
-// stay within k.
-int halvingsToTry(std::int64_t excess) {
-    int halvings = 0;
-    while ((excess >> (halvings + 1)) >= 256) {
-        ++halvings;
-    }
-    return halvings;
-}
-
 }  // namespace
 
 std::u32string toCodePoints(QStringView text) {
@@ -674,17 +655,19 @@ std::optional<std::vector<AlignmentStep>> alignCharacters(std::u32string_view so
     const Alphabet alphabet(source, dictation);
     constexpr std::int64_t kNarrowUnits = 1;
     constexpr std::int64_t kBandUnits = 4;
-    ProgressMeter meter(progress, texts.m() * (kNarrowUnits + 2 * kBandUnits));
+    ProgressMeter meter(progress, texts.m() * (2 * kNarrowUnits + 2 * kBandUnits));
     const MatchMasks masks(alphabet);
-    const std::optional<std::int64_t> bound = narrowBound(texts, alphabet, masks, meter);
-    if (!bound) {
-        return std::nullopt;
+    std::int64_t bound = 0;
+    for (const Follow follow : {Follow::Smallest, Follow::MostPromising}) {
+        const std::optional<std::int64_t> found = narrowBound(texts, alphabet, masks, follow, meter);
+        if (!found) {
+            return std::nullopt;
+        }
+        bound = follow == Follow::Smallest ? *found : std::min(bound, *found);
     }
-    const std::int64_t lower = std::min(distanceLowerBound(alphabet), *bound);
-    const std::int64_t excess = *bound - lower;
-    for (int t = halvingsToTry(excess);; --t) {
-        const std::int64_t k = t > 0 ? lower + ((excess + (std::int64_t{1} << t) - 1) >> t)
-                                     : std::max<std::int64_t>(*bound, 1) << -t;
+    // A pass with k below d may only fail near the end, after costing as
+    // much as one at d, so the first pass takes the upper bound as it is.
+    for (std::int64_t k = std::max<std::int64_t>(bound, 1);; k *= 2) {
         ExactBand band(texts, alphabet, masks, k);
         switch (band.run(meter, kBandUnits)) {
         case ExactBand::Outcome::Cancelled:
