@@ -208,13 +208,13 @@ public:
     const BlockState& block(std::int64_t b) const { return blocks_[static_cast<std::size_t>(b)]; }
     BlockState& block(std::int64_t b) { return blocks_[static_cast<std::size_t>(b)]; }
 
-    // Column 0 (D(i, 0) = i) over blocks [0, last].
-    void startAtColumnZero(std::int64_t last) {
+    // Column 0 (D(i, 0) = i) over blocks [first, last].
+    void startAtColumnZero(std::int64_t first, std::int64_t last) {
         ++run_;
-        first_ = 0;
-        last_ = -1;
-        previousBottom_ = 0;
-        for (std::int64_t b = 0; b <= last; ++b) {
+        first_ = first;
+        last_ = first - 1;
+        previousBottom_ = first * kBlockRows;
+        for (std::int64_t b = first; b <= last; ++b) {
             appendFresh();
             block(b).score = (b + 1) * kBlockRows;
         }
@@ -375,18 +375,55 @@ struct Texts {
 // that starts far down the source.
 enum class Follow { Smallest, MostPromising };
 
+// The block of the source where the dictation's first 64 characters are found
+// with the fewest edits (the first such place): a dictation of a passage from
+// the middle starts there.
+std::int64_t seedBlock(const Alphabet& alphabet) {
+    const std::vector<int>& typed = alphabet.dictationIds();
+    const std::size_t length = std::min<std::size_t>(typed.size(), kBlockRows);
+    std::vector<Word> pattern(static_cast<std::size_t>(alphabet.size()) + 1, 0);
+    for (std::size_t r = 0; r < length; ++r) {
+        pattern[static_cast<std::size_t>(typed[r])] |= Word{1} << r;
+    }
+    const Word lastRow = Word{1} << (length - 1);
+    Word pv = ~Word{0};
+    Word mv = 0;
+    auto score = static_cast<std::int64_t>(length);
+    std::int64_t best = score;
+    std::int64_t bestEnd = 0;
+    const std::vector<int>& source = alphabet.sourceIds();
+    for (std::size_t p = 0; p < source.size(); ++p) {
+        const Word eq = pattern[static_cast<std::size_t>(source[p])];
+        const Word xv = eq | mv;
+        const Word xh = (((eq & pv) + pv) ^ pv) | eq;
+        Word ph = mv | ~(xh | pv);
+        Word mh = pv & xh;
+        score += (ph & lastRow) ? 1 : (mh & lastRow) ? -1 : 0;
+        ph <<= 1;  // the match may start anywhere: row 0 stays 0
+        mh <<= 1;
+        pv = mh | ~(xv | ph);
+        mv = ph & xv;
+        if (score < best) {
+            best = score;
+            bestEnd = static_cast<std::int64_t>(p) + 1;
+        }
+    }
+    return std::max<std::int64_t>(bestEnd - static_cast<std::int64_t>(length) - best, 0) / kBlockRows;
+}
+
 // An upper bound of the distance: D at the end of a band of a few blocks that
-// moves down to keep the cells it follows in its upper half (and is forced to
-// reach row n).
+// starts at block `start` and moves down to keep the cells it follows in its
+// upper half (and is forced to reach row n).
 std::optional<std::int64_t> narrowBound(const Texts& texts, const Alphabet& alphabet,
-                                        const MatchMasks& masks, Follow follow, ProgressMeter& meter) {
+                                        const MatchMasks& masks, Follow follow, std::int64_t start,
+                                        ProgressMeter& meter) {
     const std::int64_t n = texts.n();
     const std::int64_t m = texts.m();
     const std::int64_t width = std::min<std::int64_t>(blocksFor(n), kNarrowBlocks);
     Band band(alphabet, masks, n, m);
-    band.startAtColumnZero(width - 1);
     const std::int64_t lastStart = band.blockCount() - width;
-    std::int64_t from = 0;
+    std::int64_t from = std::min(start, lastStart);
+    band.startAtColumnZero(from, from + width - 1);
     for (std::int64_t j = 1; j <= m; ++j) {
         from = std::max(from, lastStart - (m - j));  // row n must be in reach
         band.computeColumn<false>(j, from, nullptr);
@@ -479,7 +516,7 @@ private:
         while (last + 1 < band_.blockCount() && promiseAtColumnZero((last + 1) * kBlockRows) <= k_) {
             ++last;
         }
-        band_.startAtColumnZero(last);
+        band_.startAtColumnZero(0, last);
         saveCheckpoint();
     }
 
@@ -655,15 +692,18 @@ std::optional<std::vector<AlignmentStep>> alignCharacters(std::u32string_view so
     const Alphabet alphabet(source, dictation);
     constexpr std::int64_t kNarrowUnits = 1;
     constexpr std::int64_t kBandUnits = 4;
-    ProgressMeter meter(progress, texts.m() * (2 * kNarrowUnits + 2 * kBandUnits));
+    ProgressMeter meter(progress, texts.m() * (3 * kNarrowUnits + 2 * kBandUnits));
     const MatchMasks masks(alphabet);
-    std::int64_t bound = 0;
-    for (const Follow follow : {Follow::Smallest, Follow::MostPromising}) {
-        const std::optional<std::int64_t> found = narrowBound(texts, alphabet, masks, follow, meter);
+    std::int64_t bound = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t seed = seedBlock(alphabet);
+    const std::pair<Follow, std::int64_t> narrowPasses[] = {
+        {Follow::Smallest, 0}, {Follow::MostPromising, 0}, {Follow::Smallest, seed}};
+    for (const auto& [follow, start] : narrowPasses) {
+        const std::optional<std::int64_t> found = narrowBound(texts, alphabet, masks, follow, start, meter);
         if (!found) {
             return std::nullopt;
         }
-        bound = follow == Follow::Smallest ? *found : std::min(bound, *found);
+        bound = std::min(bound, *found);
     }
     // A pass with k below d may only fail near the end, after costing as
     // much as one at d, so the first pass takes the upper bound as it is.
