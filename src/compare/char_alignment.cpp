@@ -205,8 +205,20 @@ public:
     std::int64_t blockCount() const { return blockCount_; }
     std::int64_t first() const { return first_; }
     std::int64_t last() const { return last_; }
+    // Blocks from plainFrom() to last() are plain: D rises by one on every
+    // row from the block above on. Their states are not kept, only implied.
+    std::int64_t plainFrom() const { return plainFrom_; }
+    // The state of a block above plainFrom().
     const BlockState& block(std::int64_t b) const { return blocks_[static_cast<std::size_t>(b)]; }
     BlockState& block(std::int64_t b) { return blocks_[static_cast<std::size_t>(b)]; }
+    // D at the last row of any block of the band.
+    std::int64_t scoreOf(std::int64_t b) const {
+        return b < plainFrom_ ? block(b).score : block(plainFrom_ - 1).score + (b - plainFrom_ + 1) * kBlockRows;
+    }
+
+    // Whether plain blocks at the band's bottom are left implied; only while
+    // no bits are recorded.
+    void setPlainTail(bool on) { plainTail_ = on; }
 
     // Column 0 (D(i, 0) = i) over blocks [first, last].
     void startAtColumnZero(std::int64_t first, std::int64_t last) {
@@ -218,17 +230,25 @@ public:
             appendFresh();
             block(b).score = (b + 1) * kBlockRows;
         }
+        plainFrom_ = last_ + 1;
+        absorbPlainBlocks();
     }
 
     // Blocks [first, last] were set from outside.
     void restart(std::int64_t first, std::int64_t last) {
-        narrowTo(first, last);
+        first_ = first;
+        last_ = last;
+        plainFrom_ = last + 1;
         ++run_;
     }
 
     void narrowTo(std::int64_t first, std::int64_t last) {
+        if (first >= plainFrom_) {
+            spellOut(std::min(first, last_));
+        }
         first_ = first;
         last_ = last;
+        plainFrom_ = std::min(plainFrom_, last + 1);
     }
 
     // Computes column j over blocks [from, last()]; rows above `from` are
@@ -239,34 +259,60 @@ public:
         carryUp_ = 1;
         carryDown_ = 0;
         if (from > last_) {  // the band jumps below all its rows; extend() fills it
-            previousBottom_ = block(last_).score + (from - 1 - last_) * kBlockRows;
+            previousBottom_ = scoreOf(last_) + (from - 1 - last_) * kBlockRows;
             first_ = from;
             last_ = from - 1;
+            plainFrom_ = from;
             return;
+        }
+        if (from >= plainFrom_) {
+            spellOut(from);
         }
         first_ = from;
         Word up = carryUp_;
         Word down = carryDown_;
-        for (std::int64_t b = first_; b <= last_; ++b) {
+        for (std::int64_t b = first_; b < plainFrom_; ++b) {
             advanceBlock<kRecord>(block(b), masks_.take(entry_, b), up, down, bits);
+        }
+        // A plain block stays plain, one lower, when D falls by one from the
+        // previous column at the row above it; so does every block below.
+        for (; plainFrom_ <= last_ && down == 0; ++plainFrom_) {
+            BlockState& s = block(plainFrom_);
+            const std::int64_t before = block(plainFrom_ - 1).score - static_cast<std::int64_t>(up);
+            s = {~Word{0}, 0, before + kBlockRows};
+            advanceBlock<kRecord>(s, masks_.take(entry_, plainFrom_), up, down, bits);
+        }
+        if (plainFrom_ <= last_) {
+            entry_ = masks_.seek(entry_, last_ + 1);
         }
         carryUp_ = up;
         carryDown_ = down;
-        previousBottom_ = block(last_).score - carry();
+        absorbPlainBlocks();
+        previousBottom_ = scoreOf(last_) - carry();
     }
 
     // Adds block last() + 1 to the column just computed; column j - 1 is
     // taken as rising by one a row below the rows it had.
     template <bool kRecord>
     void extend(std::vector<Word>* bits) {
+        if (plainFrom_ <= last_ && carryDown_ == 1) {  // plain, one lower: see computeColumn()
+            ++last_;
+            previousBottom_ += kBlockRows;
+            entry_ = masks_.seek(entry_, last_ + 1);
+            return;
+        }
+        spellOut(last_);
         appendFresh();
+        plainFrom_ = last_ + 1;
         step<kRecord>(last_, bits);
-        previousBottom_ = block(last_).score - carry();
+        absorbPlainBlocks();
+        previousBottom_ = scoreOf(last_) - carry();
     }
 
     // D at row n of column j, valid when the last block is in the band.
     std::int64_t distanceAtEnd() const {
-        const BlockState& s = block(blockCount_ - 1);
+        const std::int64_t b = blockCount_ - 1;
+        const BlockState s = b < plainFrom_ ? block(b) : BlockState{~Word{0}, 0, scoreOf(b)};
         const std::int64_t used = n_ - (blockCount_ - 1) * kBlockRows;
         const Word padding = used == kBlockRows ? 0 : ~Word{0} << used;
         return s.score - std::popcount(s.pv & padding) + std::popcount(s.mv & padding);
@@ -277,16 +323,36 @@ public:
     std::int64_t lowestPromise(std::int64_t b, std::int64_t j) const {
         const std::int64_t bottom = (b + 1) * kBlockRows;
         const std::int64_t c = (n_ - bottom) - (m_ - j);
-        return block(b).score - (kBlockRows - 1) + std::abs(kBlockRows - 1 + c);
+        return scoreOf(b) - (kBlockRows - 1) + std::abs(kBlockRows - 1 + c);
     }
 
     // D(i, j) + |(n - i) - (m - j)| at the last row of block b.
     std::int64_t promiseBelow(std::int64_t b, std::int64_t j) const {
         const std::int64_t bottom = (b + 1) * kBlockRows;
-        return block(b).score + std::abs((n_ - bottom) - (m_ - j));
+        return scoreOf(b) + std::abs((n_ - bottom) - (m_ - j));
     }
 
 private:
+    // Keeps blocks up to `last` with their states.
+    void spellOut(std::int64_t last) {
+        for (; plainFrom_ <= last; ++plainFrom_) {
+            block(plainFrom_) = {~Word{0}, 0, block(plainFrom_ - 1).score + kBlockRows};
+        }
+    }
+
+    void absorbPlainBlocks() {
+        if (!plainTail_) {
+            return;
+        }
+        while (plainFrom_ - 1 > first_) {
+            const BlockState& s = block(plainFrom_ - 1);
+            if (s.pv != ~Word{0} || s.mv != 0 || s.score != block(plainFrom_ - 2).score + kBlockRows) {
+                break;
+            }
+            --plainFrom_;
+        }
+    }
+
     void appendFresh() {
         ++last_;
         previousBottom_ += kBlockRows;
@@ -354,6 +420,8 @@ private:
     std::vector<BlockState> blocks_;
     std::int64_t first_ = 0;
     std::int64_t last_ = -1;
+    std::int64_t plainFrom_ = 0;
+    bool plainTail_ = false;
     std::int64_t previousBottom_ = 0;  // D at the last row of last() in the previous column
     std::vector<std::size_t> cursors_;       // per character: its entry at the band's first block
     std::vector<std::uint64_t> cursorRuns_;  // the run in which that cursor was set
@@ -465,6 +533,7 @@ public:
 
     Outcome run(ProgressMeter& meter, std::int64_t unitsPerColumn) {
         blockLimit_ = band_.blockCount();
+        band_.setPlainTail(true);
         startColumnZero();
         for (std::int64_t j = 1; j <= texts_.m(); ++j) {
             if (!advance<false>(j, nullptr)) {
@@ -488,6 +557,7 @@ public:
                 std::vector<Word>* bits) {
         const Checkpoint& saved = checkpoints_[static_cast<std::size_t>(s)];
         blockLimit_ = std::max(lastBlock, saved.first) + 1;
+        band_.setPlainTail(false);
         restoreCheckpoint(saved, std::min(saved.last, blockLimit_ - 1));
         columns->clear();
         bits->clear();
@@ -538,9 +608,8 @@ private:
         checkpoints_.push_back({band_.first(), band_.last(), states_.size()});
         states_.push_back(band_.block(band_.first()));
         for (std::int64_t b = band_.first() + 1; b <= band_.last(); ++b) {
-            const BlockState& s = band_.block(b);
-            if (!isPlain(s, band_.block(b - 1))) {
-                states_.push_back(s);
+            if (b < band_.plainFrom() && !isPlain(band_.block(b), band_.block(b - 1))) {
+                states_.push_back(band_.block(b));
             } else if (isRun(states_.back())) {
                 ++states_.back().score;
             } else {
