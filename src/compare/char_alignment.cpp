@@ -189,8 +189,10 @@ struct BlockState {
 // Where the walk reads the two bits of each computed cell of one column.
 struct ColumnBits {
     std::int64_t firstBlock;
-    std::int64_t lastBlock;
-    std::size_t offset;  // into the stretch's word pairs (horizontal, vertical)
+    std::int64_t lastBlock;   // of those recorded
+    std::int64_t plainLast;   // blocks after lastBlock up to here are plain, D one lower than in
+                              // the column before: every cell steps up to the one above it
+    std::size_t offset;       // into the stretch's word pairs (horizontal, vertical)
 };
 
 // The band's column state and the step from one column to the next.
@@ -216,8 +218,8 @@ public:
         return b < plainFrom_ ? block(b).score : block(plainFrom_ - 1).score + (b - plainFrom_ + 1) * kBlockRows;
     }
 
-    // Whether plain blocks at the band's bottom are left implied; only while
-    // no bits are recorded.
+    // Whether plain blocks at the band's bottom are left implied; their bits
+    // are then not recorded either.
     void setPlainTail(bool on) { plainTail_ = on; }
 
     // Column 0 (D(i, 0) = i) over blocks [first, last].
@@ -557,7 +559,6 @@ public:
                 std::vector<Word>* bits) {
         const Checkpoint& saved = checkpoints_[static_cast<std::size_t>(s)];
         blockLimit_ = std::max(lastBlock, saved.first) + 1;
-        band_.setPlainTail(false);
         restoreCheckpoint(saved, std::min(saved.last, blockLimit_ - 1));
         columns->clear();
         bits->clear();
@@ -567,8 +568,8 @@ public:
             const std::size_t offset = bits->size();
             const std::int64_t from = band_.first();
             advance<true>(j, bits);
-            columns->push_back({from, from + static_cast<std::int64_t>((bits->size() - offset) / 2) - 1,
-                                offset});
+            const std::int64_t recorded = from + static_cast<std::int64_t>((bits->size() - offset) / 2) - 1;
+            columns->push_back({from, recorded, std::max(recorded, band_.last()), offset});
         }
     }
 
@@ -700,11 +701,14 @@ std::optional<std::vector<AlignmentStep>> walkBack(const Texts& texts, ExactBand
             const ColumnBits& column = columns[static_cast<std::size_t>(j - before - 1)];
             const std::int64_t b = (i - 1) / kBlockRows;
             const Word bit = Word{1} << ((i - 1) % kBlockRows);
-            if (b < column.firstBlock || b > column.lastBlock) {
+            if (b < column.firstBlock || b > column.plainLast) {
                 throw std::logic_error("alignment walk left the computed band");
             }
             const std::size_t at = column.offset + 2 * static_cast<std::size_t>(b - column.firstBlock);
-            if (bits[at] & bit) {
+            if (b > column.lastBlock) {
+                steps.push_back({AlignmentKind::Insertion, wanted, 0});
+                --i;
+            } else if (bits[at] & bit) {
                 steps.push_back({AlignmentKind::Deletion, 0, typed});
                 --j;
             } else if (bits[at + 1] & bit) {
