@@ -188,6 +188,7 @@ struct BlockState {
 
 // Where the walk reads the two bits of each computed cell of one column.
 struct ColumnBits {
+    std::int64_t bandFirst;   // the column's first block; those above firstBlock were not recorded
     std::int64_t firstBlock;
     std::int64_t lastBlock;   // of those recorded
     std::int64_t plainLast;   // blocks after lastBlock up to here are plain, D one lower than in
@@ -221,6 +222,8 @@ public:
     // Whether plain blocks at the band's bottom are left implied; their bits
     // are then not recorded either.
     void setPlainTail(bool on) { plainTail_ = on; }
+    // Bits are recorded from this block down.
+    void recordFrom(std::int64_t block) { recordFrom_ = block; }
 
     // Column 0 (D(i, 0) = i) over blocks [first, last].
     void startAtColumnZero(std::int64_t first, std::int64_t last) {
@@ -274,7 +277,7 @@ public:
         Word up = carryUp_;
         Word down = carryDown_;
         for (std::int64_t b = first_; b < plainFrom_; ++b) {
-            advanceBlock<kRecord>(block(b), masks_.take(entry_, b), up, down, bits);
+            advanceBlock<kRecord>(block(b), masks_.take(entry_, b), up, down, recording(b, bits));
         }
         // A plain block stays plain, one lower, when D falls by one from the
         // previous column at the row above it; so does every block below.
@@ -282,7 +285,7 @@ public:
             BlockState& s = block(plainFrom_);
             const std::int64_t before = block(plainFrom_ - 1).score - static_cast<std::int64_t>(up);
             s = {~Word{0}, 0, before + kBlockRows};
-            advanceBlock<kRecord>(s, masks_.take(entry_, plainFrom_), up, down, bits);
+            advanceBlock<kRecord>(s, masks_.take(entry_, plainFrom_), up, down, recording(plainFrom_, bits));
         }
         if (plainFrom_ <= last_) {
             entry_ = masks_.seek(entry_, last_ + 1);
@@ -381,7 +384,7 @@ private:
     void step(std::int64_t b, std::vector<Word>* bits) {
         Word up = carryUp_;
         Word down = carryDown_;
-        advanceBlock<kRecord>(block(b), masks_.take(entry_, b), up, down, bits);
+        advanceBlock<kRecord>(block(b), masks_.take(entry_, b), up, down, recording(b, bits));
         carryUp_ = up;
         carryDown_ = down;
     }
@@ -405,9 +408,15 @@ private:
         s.mv = phIn & xv;
         s.score += static_cast<std::int64_t>(up) - static_cast<std::int64_t>(down);
         if constexpr (kRecord) {
-            bits->push_back(ph);
-            bits->push_back(s.pv);
+            if (bits != nullptr) {
+                bits->push_back(ph);
+                bits->push_back(s.pv);
+            }
         }
+    }
+
+    std::vector<Word>* recording(std::int64_t b, std::vector<Word>* bits) const {
+        return b >= recordFrom_ ? bits : nullptr;
     }
 
     std::int64_t carry() const {
@@ -424,6 +433,7 @@ private:
     std::int64_t last_ = -1;
     std::int64_t plainFrom_ = 0;
     bool plainTail_ = false;
+    std::int64_t recordFrom_ = 0;
     std::int64_t previousBottom_ = 0;  // D at the last row of last() in the previous column
     std::vector<std::size_t> cursors_;       // per character: its entry at the band's first block
     std::vector<std::uint64_t> cursorRuns_;  // the run in which that cursor was set
@@ -531,6 +541,8 @@ public:
               64, static_cast<std::int64_t>(std::sqrt(1.5 * static_cast<double>(texts.m()))))) {}
 
     std::int64_t stretchLength() const { return stretch_; }
+    // The edit distance, once run() is done.
+    std::int64_t distance() const { return distance_; }
     std::int64_t stretchCount() const { return (texts_.m() + stretch_ - 1) / stretch_; }
 
     Outcome run(ProgressMeter& meter, std::int64_t unitsPerColumn) {
@@ -549,16 +561,20 @@ public:
             }
         }
         const bool reachedEnd = band_.last() == band_.blockCount() - 1;
-        return reachedEnd && band_.distanceAtEnd() <= k_ ? Outcome::Done : Outcome::TooSmall;
+        distance_ = reachedEnd ? band_.distanceAtEnd() : k_ + 1;
+        return distance_ <= k_ ? Outcome::Done : Outcome::TooSmall;
     }
 
     // Recomputes the columns of stretch s (columns s * length + 1 onwards)
-    // down to block lastBlock, recording both bits of every computed cell.
-    // Rows below never change the rows above them.
+    // down to block lastBlock, recording both bits of the computed cells of
+    // the blocks at most window() above it. Rows below never change the rows
+    // above them.
     void replay(std::int64_t s, std::int64_t lastBlock, std::vector<ColumnBits>* columns,
                 std::vector<Word>* bits) {
         const Checkpoint& saved = checkpoints_[static_cast<std::size_t>(s)];
         blockLimit_ = std::max(lastBlock, saved.first) + 1;
+        const std::int64_t recordFrom = std::max<std::int64_t>(lastBlock - window() + 1, 0);
+        band_.recordFrom(recordFrom);
         restoreCheckpoint(saved, std::min(saved.last, blockLimit_ - 1));
         columns->clear();
         bits->clear();
@@ -568,10 +584,14 @@ public:
             const std::size_t offset = bits->size();
             const std::int64_t from = band_.first();
             advance<true>(j, bits);
-            const std::int64_t recorded = from + static_cast<std::int64_t>((bits->size() - offset) / 2) - 1;
-            columns->push_back({from, recorded, std::max(recorded, band_.last()), offset});
+            const std::int64_t firstRecorded = std::max(from, recordFrom);
+            const std::int64_t recorded = firstRecorded + static_cast<std::int64_t>((bits->size() - offset) / 2) - 1;
+            columns->push_back({from, firstRecorded, recorded, std::max(recorded, band_.last()), offset});
         }
     }
+
+    // Blocks recorded above the walk's: about 16 MB of bits for a stretch.
+    std::int64_t window() const { return std::max<std::int64_t>((std::int64_t{1} << 20) / stretch_, 16); }
 
 private:
     struct Checkpoint {
@@ -663,6 +683,7 @@ private:
     std::vector<Checkpoint> checkpoints_;
     std::vector<BlockState> states_;
     std::int64_t blockLimit_ = 0;  // blocks from here down are left out
+    std::int64_t distance_ = 0;
 };
 
 std::vector<AlignmentStep> onlyInsertions(std::u32string_view source) {
@@ -687,7 +708,9 @@ std::vector<AlignmentStep> onlyDeletions(std::u32string_view dictation) {
 std::optional<std::vector<AlignmentStep>> walkBack(const Texts& texts, ExactBand& band,
                                                    ProgressMeter& meter, std::int64_t unitsPerColumn) {
     std::vector<AlignmentStep> steps;
-    steps.reserve(static_cast<std::size_t>(std::max(texts.n(), texts.m()) + 16));
+    // Each step but a deletion takes a source character, and there are at
+    // most d deletions; the same the other way round.
+    steps.reserve(static_cast<std::size_t>(std::min(texts.n(), texts.m()) + band.distance()));
     std::vector<ColumnBits> columns;
     std::vector<Word> bits;
     std::int64_t i = texts.n();
@@ -701,6 +724,10 @@ std::optional<std::vector<AlignmentStep>> walkBack(const Texts& texts, ExactBand
             const ColumnBits& column = columns[static_cast<std::size_t>(j - before - 1)];
             const std::int64_t b = (i - 1) / kBlockRows;
             const Word bit = Word{1} << ((i - 1) % kBlockRows);
+            if (b < column.firstBlock && column.firstBlock > column.bandFirst) {
+                band.replay(s, b, &columns, &bits);  // the walk rose above the recorded blocks
+                continue;
+            }
             if (b < column.firstBlock || b > column.plainLast) {
                 throw std::logic_error("alignment walk left the computed band");
             }
