@@ -31,7 +31,7 @@ namespace {
 
 using Word = std::uint64_t;
 constexpr int kBlockRows = 64;
-constexpr int kNarrowBlocks = 16;
+constexpr int kNarrowBlocks = 8;
 
 std::int64_t blocksFor(std::int64_t rows) { return (rows + kBlockRows - 1) / kBlockRows; }
 
@@ -799,6 +799,10 @@ std::optional<std::vector<AlignmentStep>> alignCharacters(std::u32string_view so
     const std::pair<Follow, std::int64_t> narrowPasses[] = {
         {Follow::Smallest, 0}, {Follow::MostPromising, 0}, {Follow::Smallest, seed}};
     for (const auto& [follow, start] : narrowPasses) {
+        if (start != 0 && start < kNarrowBlocks) {
+            meter.add(texts.m() * kNarrowUnits);
+            continue;  // the first pass started there already
+        }
         const std::optional<std::int64_t> found = narrowBound(texts, alphabet, masks, follow, start, meter);
         if (!found) {
             return std::nullopt;
