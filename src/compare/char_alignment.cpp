@@ -799,9 +799,11 @@ std::optional<std::vector<AlignmentStep>> alignCharacters(std::u32string_view so
     const std::pair<Follow, std::int64_t> narrowPasses[] = {
         {Follow::Smallest, 0}, {Follow::MostPromising, 0}, {Follow::Smallest, seed}};
     for (const auto& [follow, start] : narrowPasses) {
-        if (start != 0 && start < kNarrowBlocks) {
-            meter.add(texts.m() * kNarrowUnits);
-            continue;  // the first pass started there already
+        if (start != 0 && start < kNarrowBlocks) {  // the first pass started there already
+            if (!meter.add(texts.m() * kNarrowUnits)) {
+                return std::nullopt;
+            }
+            continue;
         }
         const std::optional<std::int64_t> found = narrowBound(texts, alphabet, masks, follow, start, meter);
         if (!found) {
