@@ -790,21 +790,17 @@ std::optional<std::vector<AlignmentStep>> alignCharacters(std::u32string_view so
     }
     const Texts texts{source, dictation};
     const Alphabet alphabet(source, dictation);
+    std::vector<std::pair<Follow, std::int64_t>> narrowPasses = {{Follow::Smallest, 0},
+                                                                  {Follow::MostPromising, 0}};
+    if (const std::int64_t seed = seedBlock(alphabet); seed >= kNarrowBlocks) {
+        narrowPasses.emplace_back(Follow::Smallest, seed);  // else the first pass starts there already
+    }
     constexpr std::int64_t kNarrowUnits = 1;
     constexpr std::int64_t kBandUnits = 4;
-    ProgressMeter meter(progress, texts.m() * (3 * kNarrowUnits + 2 * kBandUnits));
+    ProgressMeter meter(progress, texts.m() * (std::ssize(narrowPasses) * kNarrowUnits + 2 * kBandUnits));
     const MatchMasks masks(alphabet);
     std::int64_t bound = std::numeric_limits<std::int64_t>::max();
-    const std::int64_t seed = seedBlock(alphabet);
-    const std::pair<Follow, std::int64_t> narrowPasses[] = {
-        {Follow::Smallest, 0}, {Follow::MostPromising, 0}, {Follow::Smallest, seed}};
     for (const auto& [follow, start] : narrowPasses) {
-        if (start != 0 && start < kNarrowBlocks) {  // the first pass started there already
-            if (!meter.add(texts.m() * kNarrowUnits)) {
-                return std::nullopt;
-            }
-            continue;
-        }
         const std::optional<std::int64_t> found = narrowBound(texts, alphabet, masks, follow, start, meter);
         if (!found) {
             return std::nullopt;
