@@ -19,11 +19,16 @@
 // that. Cells beyond the band's edge are taken as one more per step away from
 // it, never less than their true values; so every cell of an optimal path
 // keeps its true value and the walk, which only asks whether a neighbour is
-// smaller, decides as on the full matrix. Two cheap passes over a narrow band
-// that follows the cheapest or the most promising cells yield an upper bound
-// U of d, and k = U (doubled should a pass ever fail). Column states are kept every
+// smaller, decides as on the full matrix. Cheap passes over a narrow band
+// (following the cheapest cells, the most promising ones, or starting where
+// the dictation's first characters stand in the source) yield an upper bound
+// U of d, and k = U (doubled should a pass ever fail). Below a dictation of
+// part of its source the band can reach far down through blocks where D just
+// rises by one a row; those are kept implied, not computed. The match masks
+// are listed per character by the blocks that hold it, so neither time nor
+// memory depends on the size of the alphabet. Column states are kept every
 // sqrt(1.5 m) columns; the walk recomputes one stretch of columns at a time
-// from them, keeping two bits a cell for that stretch only.
+// from them, keeping two bits a cell for a window of blocks above its place.
 
 namespace tingxie {
 
