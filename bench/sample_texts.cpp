@@ -3,6 +3,7 @@
 #include <array>
 #include <random>
 #include <string_view>
+#include <vector>
 
 namespace tingxie::bench {
 
@@ -54,11 +55,54 @@ std::u32string englishText(std::size_t length, std::uint64_t seed) {
     return text;
 }
 
-std::u32string withTypingErrors(const std::u32string& text, double rate, std::uint64_t seed) {
+std::u32string chineseText(std::size_t length, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    // Zipf-like: the k-th most frequent of kCharacters has weight 1 / (k + 10).
+    constexpr int kCharacters = 4200;
+    std::vector<double> weights(kCharacters);
+    for (int k = 0; k < kCharacters; ++k) {
+        weights[static_cast<std::size_t>(k)] = 1.0 / (k + 10);
+    }
+    std::discrete_distribution<int> character(weights.begin(), weights.end());
+    std::uniform_int_distribution<int> clauseLength(4, 16);
+    std::uniform_int_distribution<int> clauses(1, 4);
+    std::uniform_int_distribution<int> paragraphLength(3, 8);
+    std::u32string text;
+    text.reserve(length + 32);
+    int sentencesLeft = paragraphLength(random);
+    while (text.size() < length) {
+        const int count = clauses(random);
+        for (int c = 0; c < count; ++c) {
+            for (int k = clauseLength(random); k > 0; --k) {
+                // Spread over the unified ideographs so that neighbours in
+                // frequency are not neighbours in code.
+                text += static_cast<char32_t>(0x4E00 + (character(random) * 7919) % 20000);
+            }
+            text += c + 1 < count ? U'，' : U'。';
+        }
+        if (--sentencesLeft == 0) {
+            text += U"\r\n";
+            sentencesLeft = paragraphLength(random);
+        }
+    }
+    text.resize(length);
+    return text;
+}
+
+std::u32string chineseTypos() {
+    std::u32string typos;
+    for (int k = 0; k < 3000; ++k) {
+        typos += static_cast<char32_t>(0x4E00 + (k * 7919) % 20000);
+    }
+    return typos;
+}
+
+std::u32string withTypingErrors(const std::u32string& text, double rate, std::uint64_t seed,
+                                std::u32string_view typos) {
     std::mt19937_64 random(seed);
     std::bernoulli_distribution edit(rate);
     std::uniform_int_distribution<int> kind(0, 2);
-    std::uniform_int_distribution<int> letter(0, 25);
+    std::uniform_int_distribution<std::size_t> letter(0, typos.size() - 1);
     std::u32string out;
     out.reserve(text.size() + text.size() / 16);
     for (const char32_t c : text) {
@@ -66,7 +110,7 @@ std::u32string withTypingErrors(const std::u32string& text, double rate, std::ui
             out += c;
             continue;
         }
-        const char32_t typo = static_cast<char32_t>(U'a' + letter(random));
+        const char32_t typo = typos[letter(random)];
         switch (kind(random)) {
         case 0:
             break;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -18,12 +19,16 @@
 // that. Cells beyond the band's edge are taken as one more per step away from
 // it, never less than their true values; so every cell of an optimal path
 // keeps its true value and the walk, which only asks whether a neighbour is
-// smaller, decides as on the full matrix. A cheap pass over a narrow band that
-// follows the cheapest cells yields an upper bound U of d; k starts at U
-// halved as long as it stays above a lower bound of d and doubles back up
-// to U until a pass reaches the end within k. Column states are kept every
+// smaller, decides as on the full matrix. Cheap passes over a narrow band
+// (following the cheapest cells, the most promising ones, or starting where
+// the dictation's first characters stand in the source) yield an upper bound
+// U of d, and k = U (doubled should a pass ever fail). Below a dictation of
+// part of its source the band can reach far down through blocks where D just
+// rises by one a row; those are kept implied, not computed. The match masks
+// are listed per character by the blocks that hold it, so neither time nor
+// memory depends on the size of the alphabet. Column states are kept every
 // sqrt(1.5 m) columns; the walk recomputes one stretch of columns at a time
-// from them, keeping two bits a cell for that stretch only.
+// from them, keeping two bits a cell for a window of blocks above its place.
 
 namespace tingxie {
 
@@ -31,7 +36,7 @@ namespace {
 
 using Word = std::uint64_t;
 constexpr int kBlockRows = 64;
-constexpr int kNarrowBlocks = 16;
+constexpr int kNarrowBlocks = 8;
 
 std::int64_t blocksFor(std::int64_t rows) { return (rows + kBlockRows - 1) / kBlockRows; }
 
@@ -86,63 +91,70 @@ private:
     int size_ = 0;
 };
 
-// For each character, the rows of a block where the source holds it, for a
-// window of blocks at a time (a ring of slots), so that a large alphabet of a
-// long text does not need a mask for every character and every block.
+// For each character, the blocks of the source that hold it, in order, each
+// with the rows where it stands: at most one entry per source character, so
+// the size does not grow with the alphabet. A column of the band finds its
+// character's masks by walking that list alongside its blocks.
 class MatchMasks {
 public:
-    MatchMasks(const Alphabet& alphabet, std::int64_t blockCount, std::int64_t blocksAtOnce)
-        : sourceIds_(alphabet.sourceIds()),
-          slots_(slotCount(alphabet.size() + 1, std::min(blocksAtOnce, blockCount))),
-          masks_(static_cast<std::size_t>(alphabet.size() + 1) * slots_, 0),
-          loaded_(slots_, -1) {}
-
-    // How many blocks can be loaded at once.
-    std::int64_t capacity() const { return static_cast<std::int64_t>(slots_); }
-
-    void load(std::int64_t firstBlock, std::int64_t lastBlock) {
-        for (std::int64_t b = firstBlock; b <= lastBlock; ++b) {
-            if (loaded_[slot(b)] != b) {
-                replace(b);
+    explicit MatchMasks(const Alphabet& alphabet) {
+        const std::vector<int>& ids = alphabet.sourceIds();
+        const std::size_t characters = static_cast<std::size_t>(alphabet.size()) + 1;
+        std::vector<std::int32_t> lastBlock(characters, -1);
+        begin_.assign(characters + 1, 0);
+        for (std::size_t r = 0; r < ids.size(); ++r) {
+            const auto block = static_cast<std::int32_t>(r / kBlockRows);
+            const auto id = static_cast<std::size_t>(ids[r]);
+            if (lastBlock[id] != block) {
+                lastBlock[id] = block;
+                ++begin_[id + 1];
             }
         }
+        for (std::size_t c = 0; c < characters; ++c) {
+            begin_[c + 1] += begin_[c] + 1;  // one more for the end mark
+        }
+        blocks_.assign(begin_[characters], kEnd);
+        masks_.assign(begin_[characters], 0);
+        std::vector<std::size_t> next(begin_.begin(), begin_.end() - 1);
+        std::fill(lastBlock.begin(), lastBlock.end(), -1);
+        for (std::size_t r = 0; r < ids.size(); ++r) {
+            const auto block = static_cast<std::int32_t>(r / kBlockRows);
+            const auto id = static_cast<std::size_t>(ids[r]);
+            if (lastBlock[id] != block) {
+                lastBlock[id] = block;
+                blocks_[next[id]++] = block;
+            }
+            masks_[next[id] - 1] |= Word{1} << (r % kBlockRows);
+        }
     }
 
-    // Only valid for blocks loaded since the window last moved past them.
-    const Word* row(int id) const { return &masks_[static_cast<std::size_t>(id) * slots_]; }
-    std::size_t slot(std::int64_t block) const { return static_cast<std::size_t>(block) & (slots_ - 1); }
+    std::size_t begin(int id) const { return begin_[static_cast<std::size_t>(id)]; }
+    // The first entry of id's list at or after `from` whose block is `block` or later.
+    std::size_t seek(std::size_t from, std::int64_t block) const {
+        while (blocks_[from] < block) {
+            ++from;
+        }
+        return from;
+    }
+    std::size_t find(int id, std::int64_t block) const {
+        const auto first = blocks_.begin() + static_cast<std::ptrdiff_t>(begin(id));
+        const auto last = blocks_.begin() + static_cast<std::ptrdiff_t>(begin_[static_cast<std::size_t>(id) + 1] - 1);
+        return static_cast<std::size_t>(std::lower_bound(first, last, block) - blocks_.begin());
+    }
+    // The match mask of `block` if entry is at it; the entry moves past it.
+    Word take(std::size_t& entry, std::int64_t block) const {
+        const bool here = blocks_[entry] == block;
+        const Word mask = here ? masks_[entry] : 0;
+        entry += here ? 1 : 0;
+        return mask;
+    }
 
 private:
-    void replace(std::int64_t block) {
-        const std::size_t s = slot(block);
-        setBits(loaded_[s], s, false);
-        setBits(block, s, true);
-        loaded_[s] = block;
-    }
+    static constexpr std::int32_t kEnd = std::numeric_limits<std::int32_t>::max();
 
-    void setBits(std::int64_t block, std::size_t s, bool on) {
-        if (block < 0) {
-            return;
-        }
-        const std::int64_t begin = block * kBlockRows;
-        const std::int64_t end = std::min<std::int64_t>(begin + kBlockRows, std::ssize(sourceIds_));
-        for (std::int64_t r = begin; r < end; ++r) {
-            Word& mask = masks_[static_cast<std::size_t>(sourceIds_[r]) * slots_ + s];
-            mask = on ? mask | (Word{1} << (r - begin)) : 0;
-        }
-    }
-
-    static std::size_t slotCount(std::int64_t characters, std::int64_t blocks) {
-        constexpr std::int64_t kBudgetWords = std::int64_t{1} << 22;  // 32 MB
-        const std::int64_t affordable = std::max<std::int64_t>(kBudgetWords / characters, 16);
-        const auto wanted = std::bit_ceil(static_cast<std::uint64_t>(std::max<std::int64_t>(blocks, 1)));
-        return static_cast<std::size_t>(std::min(wanted, std::bit_floor(static_cast<std::uint64_t>(affordable))));
-    }
-
-    const std::vector<int>& sourceIds_;
-    std::size_t slots_;
+    std::vector<std::size_t> begin_;
+    std::vector<std::int32_t> blocks_;
     std::vector<Word> masks_;
-    std::vector<std::int64_t> loaded_;
 };
 
 class ProgressMeter {
@@ -181,86 +193,136 @@ struct BlockState {
 
 // Where the walk reads the two bits of each computed cell of one column.
 struct ColumnBits {
+    std::int64_t bandFirst;   // the column's first block; those above firstBlock were not recorded
     std::int64_t firstBlock;
-    std::int64_t lastBlock;
-    std::size_t offset;  // into the stretch's word pairs (horizontal, vertical)
+    std::int64_t lastBlock;   // of those recorded
+    std::int64_t plainLast;   // blocks after lastBlock up to here are plain, D one lower than in
+                              // the column before: every cell steps up to the one above it
+    std::size_t offset;       // into the stretch's word pairs (horizontal, vertical)
 };
 
 // The band's column state and the step from one column to the next.
 class Band {
 public:
-    Band(const Alphabet& alphabet, MatchMasks& masks, std::int64_t n, std::int64_t m)
+    Band(const Alphabet& alphabet, const MatchMasks& masks, std::int64_t n, std::int64_t m)
         : ids_(alphabet.dictationIds()), masks_(masks), n_(n), m_(m), blockCount_(blocksFor(n)),
-          blocks_(static_cast<std::size_t>(blockCount_)) {}
+          blocks_(static_cast<std::size_t>(blockCount_)),
+          cursors_(static_cast<std::size_t>(alphabet.size()) + 1),
+          cursorRuns_(cursors_.size(), 0) {}
 
     std::int64_t blockCount() const { return blockCount_; }
     std::int64_t first() const { return first_; }
     std::int64_t last() const { return last_; }
+    // Blocks from plainFrom() to last() are plain: D rises by one on every
+    // row from the block above on. Their states are not kept, only implied.
+    std::int64_t plainFrom() const { return plainFrom_; }
+    // The state of a block above plainFrom().
     const BlockState& block(std::int64_t b) const { return blocks_[static_cast<std::size_t>(b)]; }
     BlockState& block(std::int64_t b) { return blocks_[static_cast<std::size_t>(b)]; }
+    // D at the last row of any block of the band.
+    std::int64_t scoreOf(std::int64_t b) const {
+        return b < plainFrom_ ? block(b).score : block(plainFrom_ - 1).score + (b - plainFrom_ + 1) * kBlockRows;
+    }
 
-    // Column 0 (D(i, 0) = i) over blocks [0, last].
-    void startAtColumnZero(std::int64_t last) {
-        first_ = 0;
-        last_ = -1;
-        previousBottom_ = 0;
-        for (std::int64_t b = 0; b <= last; ++b) {
+    // Whether plain blocks at the band's bottom are left implied; their bits
+    // are then not recorded either.
+    void setPlainTail(bool on) { plainTail_ = on; }
+    // Bits are recorded from this block down.
+    void recordFrom(std::int64_t block) { recordFrom_ = block; }
+
+    // Column 0 (D(i, 0) = i) over blocks [first, last].
+    void startAtColumnZero(std::int64_t first, std::int64_t last) {
+        ++run_;
+        first_ = first;
+        last_ = first - 1;
+        previousBottom_ = first * kBlockRows;
+        for (std::int64_t b = first; b <= last; ++b) {
             appendFresh();
             block(b).score = (b + 1) * kBlockRows;
         }
+        plainFrom_ = last_ + 1;
+        absorbPlainBlocks();
     }
 
-    void restore(std::int64_t first, std::int64_t last, const BlockState* states) {
-        std::copy(states, states + (last - first + 1), blocks_.begin() + first);
-        narrowTo(first, last);
+    // Blocks [first, last] were set from outside.
+    void restart(std::int64_t first, std::int64_t last) {
+        first_ = first;
+        last_ = last;
+        plainFrom_ = last + 1;
+        ++run_;
     }
 
     void narrowTo(std::int64_t first, std::int64_t last) {
+        if (first >= plainFrom_) {
+            spellOut(std::min(first, last_));
+        }
         first_ = first;
         last_ = last;
+        plainFrom_ = std::min(plainFrom_, last + 1);
     }
 
     // Computes column j over blocks [from, last()]; rows above `from` are
     // taken as one more than in column j - 1.
     template <bool kRecord>
     void computeColumn(std::int64_t j, std::int64_t from, std::vector<Word>* bits) {
-        eqRow_ = masks_.row(ids_[static_cast<std::size_t>(j - 1)]);
+        entry_ = entryAt(ids_[static_cast<std::size_t>(j - 1)], from);
         carryUp_ = 1;
         carryDown_ = 0;
         if (from > last_) {  // the band jumps below all its rows; extend() fills it
-            previousBottom_ = block(last_).score + (from - 1 - last_) * kBlockRows;
+            previousBottom_ = scoreOf(last_) + (from - 1 - last_) * kBlockRows;
             first_ = from;
             last_ = from - 1;
+            plainFrom_ = from;
             return;
+        }
+        if (from >= plainFrom_) {
+            spellOut(from);
         }
         first_ = from;
         Word up = carryUp_;
         Word down = carryDown_;
-        for (std::int64_t start = first_; start <= last_; start += masks_.capacity()) {
-            const std::int64_t end = std::min(last_, start + masks_.capacity() - 1);
-            masks_.load(start, end);
-            for (std::int64_t b = start; b <= end; ++b) {
-                advanceBlock<kRecord>(block(b), eqRow_[masks_.slot(b)], up, down, bits);
-            }
+        for (std::int64_t b = first_; b < plainFrom_; ++b) {
+            advanceBlock<kRecord>(block(b), masks_.take(entry_, b), up, down, recording(b, bits));
+        }
+        // A plain block stays plain, one lower, when D falls by one from the
+        // previous column at the row above it; so does every block below.
+        for (; plainFrom_ <= last_ && down == 0; ++plainFrom_) {
+            BlockState& s = block(plainFrom_);
+            const std::int64_t before = block(plainFrom_ - 1).score - static_cast<std::int64_t>(up);
+            s = {~Word{0}, 0, before + kBlockRows};
+            advanceBlock<kRecord>(s, masks_.take(entry_, plainFrom_), up, down, recording(plainFrom_, bits));
+        }
+        if (plainFrom_ <= last_) {
+            entry_ = masks_.seek(entry_, last_ + 1);
         }
         carryUp_ = up;
         carryDown_ = down;
-        previousBottom_ = block(last_).score - carry();
+        absorbPlainBlocks();
+        previousBottom_ = scoreOf(last_) - carry();
     }
 
     // Adds block last() + 1 to the column just computed; column j - 1 is
     // taken as rising by one a row below the rows it had.
     template <bool kRecord>
     void extend(std::vector<Word>* bits) {
+        if (plainFrom_ <= last_ && carryDown_ == 1) {  // plain, one lower: see computeColumn()
+            ++last_;
+            previousBottom_ += kBlockRows;
+            entry_ = masks_.seek(entry_, last_ + 1);
+            return;
+        }
+        spellOut(last_);
         appendFresh();
-        masks_.load(last_, last_);
+        plainFrom_ = last_ + 1;
         step<kRecord>(last_, bits);
-        previousBottom_ = block(last_).score - carry();
+        absorbPlainBlocks();
+        previousBottom_ = scoreOf(last_) - carry();
     }
 
     // D at row n of column j, valid when the last block is in the band.
     std::int64_t distanceAtEnd() const {
-        const BlockState& s = block(blockCount_ - 1);
+        const std::int64_t b = blockCount_ - 1;
+        const BlockState s = b < plainFrom_ ? block(b) : BlockState{~Word{0}, 0, scoreOf(b)};
         const std::int64_t used = n_ - (blockCount_ - 1) * kBlockRows;
         const Word padding = used == kBlockRows ? 0 : ~Word{0} << used;
         return s.score - std::popcount(s.pv & padding) + std::popcount(s.mv & padding);
@@ -271,16 +333,36 @@ public:
     std::int64_t lowestPromise(std::int64_t b, std::int64_t j) const {
         const std::int64_t bottom = (b + 1) * kBlockRows;
         const std::int64_t c = (n_ - bottom) - (m_ - j);
-        return block(b).score - (kBlockRows - 1) + std::abs(kBlockRows - 1 + c);
+        return scoreOf(b) - (kBlockRows - 1) + std::abs(kBlockRows - 1 + c);
     }
 
     // D(i, j) + |(n - i) - (m - j)| at the last row of block b.
     std::int64_t promiseBelow(std::int64_t b, std::int64_t j) const {
         const std::int64_t bottom = (b + 1) * kBlockRows;
-        return block(b).score + std::abs((n_ - bottom) - (m_ - j));
+        return scoreOf(b) + std::abs((n_ - bottom) - (m_ - j));
     }
 
 private:
+    // Keeps blocks up to `last` with their states.
+    void spellOut(std::int64_t last) {
+        for (; plainFrom_ <= last; ++plainFrom_) {
+            block(plainFrom_) = {~Word{0}, 0, block(plainFrom_ - 1).score + kBlockRows};
+        }
+    }
+
+    void absorbPlainBlocks() {
+        if (!plainTail_) {
+            return;
+        }
+        while (plainFrom_ - 1 > first_) {
+            const BlockState& s = block(plainFrom_ - 1);
+            if (s.pv != ~Word{0} || s.mv != 0 || s.score != block(plainFrom_ - 2).score + kBlockRows) {
+                break;
+            }
+            --plainFrom_;
+        }
+    }
+
     void appendFresh() {
         ++last_;
         previousBottom_ += kBlockRows;
@@ -290,11 +372,24 @@ private:
         s.score = previousBottom_;
     }
 
+    // The band's first block only moves down between restarts, so each
+    // character's place in its list only moves forward within a run.
+    std::size_t entryAt(int id, std::int64_t block) {
+        const auto c = static_cast<std::size_t>(id);
+        if (cursorRuns_[c] != run_) {
+            cursorRuns_[c] = run_;
+            cursors_[c] = masks_.find(id, block);
+        } else {
+            cursors_[c] = masks_.seek(cursors_[c], block);
+        }
+        return cursors_[c];
+    }
+
     template <bool kRecord>
     void step(std::int64_t b, std::vector<Word>* bits) {
         Word up = carryUp_;
         Word down = carryDown_;
-        advanceBlock<kRecord>(block(b), eqRow_[masks_.slot(b)], up, down, bits);
+        advanceBlock<kRecord>(block(b), masks_.take(entry_, b), up, down, recording(b, bits));
         carryUp_ = up;
         carryDown_ = down;
     }
@@ -318,9 +413,15 @@ private:
         s.mv = phIn & xv;
         s.score += static_cast<std::int64_t>(up) - static_cast<std::int64_t>(down);
         if constexpr (kRecord) {
-            bits->push_back(ph);
-            bits->push_back(s.pv);
+            if (bits != nullptr) {
+                bits->push_back(ph);
+                bits->push_back(s.pv);
+            }
         }
+    }
+
+    std::vector<Word>* recording(std::int64_t b, std::vector<Word>* bits) const {
+        return b >= recordFrom_ ? bits : nullptr;
     }
 
     std::int64_t carry() const {
@@ -328,36 +429,24 @@ private:
     }
 
     const std::vector<int>& ids_;
-    MatchMasks& masks_;
+    const MatchMasks& masks_;
     std::int64_t n_;
     std::int64_t m_;
     std::int64_t blockCount_;
     std::vector<BlockState> blocks_;
     std::int64_t first_ = 0;
     std::int64_t last_ = -1;
+    std::int64_t plainFrom_ = 0;
+    bool plainTail_ = false;
+    std::int64_t recordFrom_ = 0;
     std::int64_t previousBottom_ = 0;  // D at the last row of last() in the previous column
-    const Word* eqRow_ = nullptr;
+    std::vector<std::size_t> cursors_;       // per character: its entry at the band's first block
+    std::vector<std::uint64_t> cursorRuns_;  // the run in which that cursor was set
+    std::uint64_t run_ = 0;
+    std::size_t entry_ = 0;  // the column's character at the block being computed
     Word carryUp_ = 1;
     Word carryDown_ = 0;
 };
-
-// No alignment costs less: an edit changes the count of at most two
-// characters by one each, and the lengths by at most one.
-std::int64_t distanceLowerBound(const Alphabet& alphabet) {
-    std::vector<std::int64_t> balance(static_cast<std::size_t>(alphabet.size()) + 1, 0);
-    for (const int id : alphabet.sourceIds()) {
-        ++balance[static_cast<std::size_t>(id)];
-    }
-    for (const int id : alphabet.dictationIds()) {
-        --balance[static_cast<std::size_t>(id)];
-    }
-    std::int64_t differences = 0;
-    for (const std::int64_t b : balance) {
-        differences += std::abs(b);
-    }
-    const std::int64_t lengths = std::ssize(alphabet.sourceIds()) - std::ssize(alphabet.dictationIds());
-    return std::max((differences + 1) / 2, std::abs(lengths));
-}
 
 struct Texts {
     std::u32string_view source;
@@ -366,19 +455,60 @@ struct Texts {
     std::int64_t m() const { return std::ssize(dictation); }
 };
 
+// Which cells a narrow band follows: the smallest D, or the smallest D plus
+// the least the rest can cost (the lowest of equals), which finds a dictation
+// that starts far down the source.
+enum class Follow { Smallest, MostPromising };
+
+// The block of the source where the dictation's first 64 characters are found
+// with the fewest edits (the first such place): a dictation of a passage from
+// the middle starts there.
+std::int64_t seedBlock(const Alphabet& alphabet) {
+    const std::vector<int>& typed = alphabet.dictationIds();
+    const std::size_t length = std::min<std::size_t>(typed.size(), kBlockRows);
+    std::vector<Word> pattern(static_cast<std::size_t>(alphabet.size()) + 1, 0);
+    for (std::size_t r = 0; r < length; ++r) {
+        pattern[static_cast<std::size_t>(typed[r])] |= Word{1} << r;
+    }
+    const Word lastRow = Word{1} << (length - 1);
+    Word pv = ~Word{0};
+    Word mv = 0;
+    auto score = static_cast<std::int64_t>(length);
+    std::int64_t best = score;
+    std::int64_t bestEnd = 0;
+    const std::vector<int>& source = alphabet.sourceIds();
+    for (std::size_t p = 0; p < source.size(); ++p) {
+        const Word eq = pattern[static_cast<std::size_t>(source[p])];
+        const Word xv = eq | mv;
+        const Word xh = (((eq & pv) + pv) ^ pv) | eq;
+        Word ph = mv | ~(xh | pv);
+        Word mh = pv & xh;
+        score += (ph & lastRow) ? 1 : (mh & lastRow) ? -1 : 0;
+        ph <<= 1;  // the match may start anywhere: row 0 stays 0
+        mh <<= 1;
+        pv = mh | ~(xv | ph);
+        mv = ph & xv;
+        if (score < best) {
+            best = score;
+            bestEnd = static_cast<std::int64_t>(p) + 1;
+        }
+    }
+    return std::max<std::int64_t>(bestEnd - static_cast<std::int64_t>(length) - best, 0) / kBlockRows;
+}
+
 // An upper bound of the distance: D at the end of a band of a few blocks that
-// moves down to keep its smallest value in its upper half (and is forced to
-// reach row n).
+// starts at block `start` and moves down to keep the cells it follows in its
+// upper half (and is forced to reach row n).
 std::optional<std::int64_t> narrowBound(const Texts& texts, const Alphabet& alphabet,
+                                        const MatchMasks& masks, Follow follow, std::int64_t start,
                                         ProgressMeter& meter) {
     const std::int64_t n = texts.n();
     const std::int64_t m = texts.m();
     const std::int64_t width = std::min<std::int64_t>(blocksFor(n), kNarrowBlocks);
-    MatchMasks masks(alphabet, blocksFor(n), width * 2);
     Band band(alphabet, masks, n, m);
-    band.startAtColumnZero(width - 1);
     const std::int64_t lastStart = band.blockCount() - width;
-    std::int64_t from = 0;
+    std::int64_t from = std::min(start, lastStart);
+    band.startAtColumnZero(from, from + width - 1);
     for (std::int64_t j = 1; j <= m; ++j) {
         from = std::max(from, lastStart - (m - j));  // row n must be in reach
         band.computeColumn<false>(j, from, nullptr);
@@ -386,8 +516,14 @@ std::optional<std::int64_t> narrowBound(const Texts& texts, const Alphabet& alph
             band.extend<false>(nullptr);
         }
         std::int64_t best = from;
-        for (std::int64_t b = from + 1; b <= band.last(); ++b) {
-            best = band.block(b).score < band.block(best).score ? b : best;
+        if (follow == Follow::Smallest) {
+            for (std::int64_t b = from + 1; b <= band.last(); ++b) {
+                best = band.block(b).score < band.block(best).score ? b : best;
+            }
+        } else {
+            for (std::int64_t b = from + 1; b <= band.last(); ++b) {
+                best = band.promiseBelow(b, j) <= band.promiseBelow(best, j) ? b : best;
+            }
         }
         from = std::clamp(best - width / 2 + 1, from, lastStart);
         if (!meter.add(1)) {
@@ -403,18 +539,20 @@ class ExactBand {
 public:
     enum class Outcome { Done, TooSmall, Cancelled };
 
-    ExactBand(const Texts& texts, const Alphabet& alphabet, std::int64_t k)
+    ExactBand(const Texts& texts, const Alphabet& alphabet, const MatchMasks& masks, std::int64_t k)
         : texts_(texts), k_(k),
-          masks_(alphabet, blocksFor(texts.n()), (k + 2 * kBlockRows) / kBlockRows + 4),
-          band_(alphabet, masks_, texts.n(), texts.m()),
+          band_(alphabet, masks, texts.n(), texts.m()),
           stretch_(std::max<std::int64_t>(
               64, static_cast<std::int64_t>(std::sqrt(1.5 * static_cast<double>(texts.m()))))) {}
 
     std::int64_t stretchLength() const { return stretch_; }
+    // The edit distance, once run() is done.
+    std::int64_t distance() const { return distance_; }
     std::int64_t stretchCount() const { return (texts_.m() + stretch_ - 1) / stretch_; }
 
     Outcome run(ProgressMeter& meter, std::int64_t unitsPerColumn) {
         blockLimit_ = band_.blockCount();
+        band_.setPlainTail(true);
         startColumnZero();
         for (std::int64_t j = 1; j <= texts_.m(); ++j) {
             if (!advance<false>(j, nullptr)) {
@@ -428,17 +566,21 @@ public:
             }
         }
         const bool reachedEnd = band_.last() == band_.blockCount() - 1;
-        return reachedEnd && band_.distanceAtEnd() <= k_ ? Outcome::Done : Outcome::TooSmall;
+        distance_ = reachedEnd ? band_.distanceAtEnd() : k_ + 1;
+        return distance_ <= k_ ? Outcome::Done : Outcome::TooSmall;
     }
 
     // Recomputes the columns of stretch s (columns s * length + 1 onwards)
-    // down to block lastBlock, recording both bits of every computed cell.
-    // Rows below never change the rows above them.
+    // down to block lastBlock, recording both bits of the computed cells of
+    // the blocks at most window() above it. Rows below never change the rows
+    // above them.
     void replay(std::int64_t s, std::int64_t lastBlock, std::vector<ColumnBits>* columns,
                 std::vector<Word>* bits) {
         const Checkpoint& saved = checkpoints_[static_cast<std::size_t>(s)];
         blockLimit_ = std::max(lastBlock, saved.first) + 1;
-        band_.restore(saved.first, std::min(saved.last, blockLimit_ - 1), &states_[saved.offset]);
+        const std::int64_t recordFrom = std::max<std::int64_t>(lastBlock - window() + 1, 0);
+        band_.recordFrom(recordFrom);
+        restoreCheckpoint(saved, std::min(saved.last, blockLimit_ - 1));
         columns->clear();
         bits->clear();
         const std::int64_t begin = s * stretch_ + 1;
@@ -447,10 +589,14 @@ public:
             const std::size_t offset = bits->size();
             const std::int64_t from = band_.first();
             advance<true>(j, bits);
-            columns->push_back({from, from + static_cast<std::int64_t>((bits->size() - offset) / 2) - 1,
-                                offset});
+            const std::int64_t firstRecorded = std::max(from, recordFrom);
+            const std::int64_t recorded = firstRecorded + static_cast<std::int64_t>((bits->size() - offset) / 2) - 1;
+            columns->push_back({from, firstRecorded, recorded, std::max(recorded, band_.last()), offset});
         }
     }
+
+    // Blocks recorded above the walk's: about 16 MB of bits for a stretch.
+    std::int64_t window() const { return std::max<std::int64_t>((std::int64_t{1} << 20) / stretch_, 16); }
 
 private:
     struct Checkpoint {
@@ -466,7 +612,7 @@ private:
         while (last + 1 < band_.blockCount() && promiseAtColumnZero((last + 1) * kBlockRows) <= k_) {
             ++last;
         }
-        band_.startAtColumnZero(last);
+        band_.startAtColumnZero(0, last);
         saveCheckpoint();
     }
 
@@ -474,11 +620,43 @@ private:
         return row + std::abs((texts_.n() - row) - texts_.m());
     }
 
+    // A block where D rises by one on every row, from the block above's last
+    // row on: far from the path, where the band can be widest, most are so.
+    static bool isPlain(const BlockState& s, const BlockState& above) {
+        return s.pv == ~Word{0} && s.mv == 0 && s.score == above.score + kBlockRows;
+    }
+
+    // A run of plain blocks is kept as one state whose both masks are full
+    // (no real state has that) and whose score is the run's length.
+    static bool isRun(const BlockState& s) { return (s.pv & s.mv) != 0; }
+
     void saveCheckpoint() {
         checkpoints_.push_back({band_.first(), band_.last(), states_.size()});
-        for (std::int64_t b = band_.first(); b <= band_.last(); ++b) {
-            states_.push_back(band_.block(b));
+        states_.push_back(band_.block(band_.first()));
+        for (std::int64_t b = band_.first() + 1; b <= band_.last(); ++b) {
+            if (b < band_.plainFrom() && !isPlain(band_.block(b), band_.block(b - 1))) {
+                states_.push_back(band_.block(b));
+            } else if (isRun(states_.back())) {
+                ++states_.back().score;
+            } else {
+                states_.push_back({~Word{0}, ~Word{0}, 1});
+            }
         }
+    }
+
+    void restoreCheckpoint(const Checkpoint& saved, std::int64_t last) {
+        std::size_t next = saved.offset;
+        for (std::int64_t b = saved.first; b <= last; ++next) {
+            const BlockState& s = states_[next];
+            if (!isRun(s)) {
+                band_.block(b++) = s;
+                continue;
+            }
+            for (std::int64_t r = 0; r < s.score && b <= last; ++r, ++b) {
+                band_.block(b) = {~Word{0}, 0, band_.block(b - 1).score + kBlockRows};
+            }
+        }
+        band_.restart(saved.first, last);
     }
 
     // Column j, then the band for the next column: a block stays while one of
@@ -505,12 +683,12 @@ private:
 
     const Texts& texts_;
     std::int64_t k_;
-    MatchMasks masks_;
     Band band_;
     std::int64_t stretch_;
     std::vector<Checkpoint> checkpoints_;
     std::vector<BlockState> states_;
     std::int64_t blockLimit_ = 0;  // blocks from here down are left out
+    std::int64_t distance_ = 0;
 };
 
 std::vector<AlignmentStep> onlyInsertions(std::u32string_view source) {
@@ -535,7 +713,9 @@ std::vector<AlignmentStep> onlyDeletions(std::u32string_view dictation) {
 std::optional<std::vector<AlignmentStep>> walkBack(const Texts& texts, ExactBand& band,
                                                    ProgressMeter& meter, std::int64_t unitsPerColumn) {
     std::vector<AlignmentStep> steps;
-    steps.reserve(static_cast<std::size_t>(std::max(texts.n(), texts.m()) + 16));
+    // Each step but a deletion takes a source character, and there are at
+    // most d deletions; the same the other way round.
+    steps.reserve(static_cast<std::size_t>(std::min(texts.n(), texts.m()) + band.distance()));
     std::vector<ColumnBits> columns;
     std::vector<Word> bits;
     std::int64_t i = texts.n();
@@ -549,11 +729,18 @@ std::optional<std::vector<AlignmentStep>> walkBack(const Texts& texts, ExactBand
             const ColumnBits& column = columns[static_cast<std::size_t>(j - before - 1)];
             const std::int64_t b = (i - 1) / kBlockRows;
             const Word bit = Word{1} << ((i - 1) % kBlockRows);
-            if (b < column.firstBlock || b > column.lastBlock) {
+            if (b < column.firstBlock && column.firstBlock > column.bandFirst) {
+                band.replay(s, b, &columns, &bits);  // the walk rose above the recorded blocks
+                continue;
+            }
+            if (b < column.firstBlock || b > column.plainLast) {
                 throw std::logic_error("alignment walk left the computed band");
             }
             const std::size_t at = column.offset + 2 * static_cast<std::size_t>(b - column.firstBlock);
-            if (bits[at] & bit) {
+            if (b > column.lastBlock) {
+                steps.push_back({AlignmentKind::Insertion, wanted, 0});
+                --i;
+            } else if (bits[at] & bit) {
                 steps.push_back({AlignmentKind::Deletion, 0, typed});
                 --j;
             } else if (bits[at + 1] & bit) {
@@ -578,17 +765,6 @@ std::optional<std::vector<AlignmentStep>> walkBack(const Texts& texts, ExactBand
     }
     std::reverse(steps.begin(), steps.end());
     return steps;
-}
-
-// How often to halve the upper bound for the first pass. A pass with k below
-// d costs little: it stops where no cell can stay within k.
-int halvingsToTry(std::int64_t upperBound, std::int64_t lowerBound) {
-    const std::int64_t smallest = std::max<std::int64_t>(lowerBound, 256);
-    int halvings = 0;
-    while ((upperBound >> (halvings + 1)) >= smallest) {
-        ++halvings;
-    }
-    return halvings;
 }
 
 }  // namespace
@@ -619,17 +795,27 @@ std::optional<std::vector<AlignmentStep>> alignCharacters(std::u32string_view so
     }
     const Texts texts{source, dictation};
     const Alphabet alphabet(source, dictation);
+    std::vector<std::pair<Follow, std::int64_t>> narrowPasses = {{Follow::Smallest, 0},
+                                                                  {Follow::MostPromising, 0}};
+    if (const std::int64_t seed = seedBlock(alphabet); seed >= kNarrowBlocks) {
+        narrowPasses.emplace_back(Follow::Smallest, seed);  // else the first pass starts there already
+    }
     constexpr std::int64_t kNarrowUnits = 1;
     constexpr std::int64_t kBandUnits = 4;
-    ProgressMeter meter(progress, texts.m() * (kNarrowUnits + 2 * kBandUnits));
-    const std::optional<std::int64_t> bound = narrowBound(texts, alphabet, meter);
-    if (!bound) {
-        return std::nullopt;
+    ProgressMeter meter(progress, texts.m() * (std::ssize(narrowPasses) * kNarrowUnits + 2 * kBandUnits));
+    const MatchMasks masks(alphabet);
+    std::int64_t bound = std::numeric_limits<std::int64_t>::max();
+    for (const auto& [follow, start] : narrowPasses) {
+        const std::optional<std::int64_t> found = narrowBound(texts, alphabet, masks, follow, start, meter);
+        if (!found) {
+            return std::nullopt;
+        }
+        bound = std::min(bound, *found);
     }
-    for (int t = halvingsToTry(*bound, distanceLowerBound(alphabet));; --t) {
-        const std::int64_t k = t >= 0 ? (*bound + (std::int64_t{1} << t) - 1) >> t
-                                      : std::max<std::int64_t>(*bound, 1) << -t;
-        ExactBand band(texts, alphabet, k);
+    // A pass with k below d may only fail near the end, after costing as
+    // much as one at d, so the first pass takes the upper bound as it is.
+    for (std::int64_t k = std::max<std::int64_t>(bound, 1);; k *= 2) {
+        ExactBand band(texts, alphabet, masks, k);
         switch (band.run(meter, kBandUnits)) {
         case ExactBand::Outcome::Cancelled:
             return std::nullopt;

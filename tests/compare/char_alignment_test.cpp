@@ -207,6 +207,46 @@ TEST(CharAlignment, LargeAlphabetsMatchTheMatrixWalk) {
     }
 }
 
+// Chinese-like text: thousands of distinct characters with skewed
+// frequencies (a few common ones repeat within 64 rows, most are rare), some
+// outside the basic plane.
+std::u32string chineseLikeText(std::mt19937_64& random, std::size_t length) {
+    std::vector<double> weights(3000);
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        weights[k] = 1.0 / static_cast<double>(k + 5);
+    }
+    std::discrete_distribution<int> pick(weights.begin(), weights.end());
+    std::u32string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        const int k = pick(random);
+        text += static_cast<char32_t>(k % 10 == 9 ? 0x20000 + k : 0x4E00 + k * 7);
+    }
+    return text;
+}
+
+TEST(CharAlignment, ChineseShapesMatchTheMatrixWalk) {
+    std::mt19937_64 random(8);
+    const auto text = chineseLikeText(random, 6000);
+    const auto other = chineseLikeText(random, 2500);
+    std::u32string typos;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 3000; c += 3) {
+        typos += c;
+    }
+    typos += U"\U00023456";  // in neither text
+    const std::vector<std::pair<std::u32string, std::u32string>> pairs = {
+        {text.substr(0, 3000), mutate(random, text.substr(0, 3000), 0.02, typos)},
+        {text.substr(0, 2500), mutate(random, text.substr(0, 2500), 0.25, typos)},
+        {text, mutate(random, text.substr(2800, 300), 0.03, typos)},         // a slice
+        {text.substr(0, 2500), other},                                       // unrelated
+        {text.substr(0, 4000), mutate(random, text.substr(2000, 2000), 0.03, typos)},  // from the middle
+        {text.substr(0, 4000), mutate(random, text.substr(0, 2000), 0.03, typos)},     // stopped half-way
+        {text.substr(0, 1500), mutate(random, text.substr(0, 1500) + text.substr(0, 1500), 0.01, typos)},
+    };
+    for (const auto& [source, dictation] : pairs) {
+        expectSameAsMatrixWalk(source, dictation);
+    }
+}
+
 TEST(CharAlignment, CharactersOutsideTheBasicPlaneAreNeverSplit) {
     const QString source = QStringLiteral("a\U0001F600b\U00020000c");
     const QString dictation = QStringLiteral("a\U0001F603b\U00020000");
