@@ -21,6 +21,7 @@
 #include "playback/media_session.h"
 #include "playback/position_control.h"
 #include "playback/repeat_section.h"
+#include "subtitles/subtitle_controller.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,6 +68,7 @@ FrmMain::FrmMain(SettingsStore& settings, Dialogs& dialogs, MediaPlayer& player,
     position_ = new PositionControl(*this, *repeat_);
     shortcuts_ = new WindowShortcuts(*this);
     compare_ = new CompareArea(*this);
+    subtitles_ = new SubtitleController(*this);
     connectHandlers();
     resize(kDesignWidthPixels, kDesignHeightPixels);
 }

@@ -35,6 +35,7 @@ class PositionControl;
 class RepeatSection;
 class SettingsStore;
 class StatusBar;
+class SubtitleController;
 class WindowShortcuts;
 
 // The controls of the main window, named as the program knows them.
@@ -108,6 +109,7 @@ public:
     WindowShortcuts& shortcuts() { return *shortcuts_; }
     FileDrop& fileDrop() { return *drop_; }
     CompareArea& compareArea() { return *compare_; }
+    SubtitleController& subtitles() { return *subtitles_; }
 
     // The system-wide keys, installed when the window loads; without them the
     // shortcuts work only while the window is active.
@@ -175,6 +177,7 @@ private:
     WindowShortcuts* shortcuts_ = nullptr;
     FileDrop* drop_ = nullptr;
     CompareArea* compare_ = nullptr;
+    SubtitleController* subtitles_ = nullptr;
     GlobalKeys* globalKeys_ = nullptr;
     QString commandLine_;
     bool loaded_ = false;
