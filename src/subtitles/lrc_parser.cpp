@@ -7,8 +7,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace tingxie {
 
@@ -31,7 +33,7 @@ QStringView mid1(QStringView text, qsizetype from, qsizetype count)
     return text.mid(from - 1, std::min(count, text.size() - from + 1));
 }
 
-QString trimSpaces(QStringView text)
+QString trimSpaces(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -39,7 +41,7 @@ QString trimSpaces(QStringView text)
         ++begin;
     while (end > begin && text[end - 1] == QLatin1Char(' '))
         --end;
-    return text.mid(begin, end - begin).toString();
+    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
 }
 
 QString withoutTrailingSpaces(QStringView text)
@@ -50,13 +52,26 @@ QString withoutTrailingSpaces(QStringView text)
     return text.first(end).toString();
 }
 
-QString asciiLower(const QString& text)
+char16_t asciiLower(QChar c)
 {
-    QString lower = text;
-    for (QChar& c : lower)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return lower;
+    const char16_t u = c.unicode();
+    return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + (u'a' - u'A')) : u;
+}
+
+// Where a lower-case opener first occurs in the line, ASCII letters of the
+// line taken in lower case; -1 when nowhere.
+qsizetype indexOfOpener(QStringView line, QLatin1StringView opener)
+{
+    // Every opener starts with "[".
+    for (qsizetype at = line.indexOf(QLatin1Char('[')); at >= 0 && at + opener.size() <= line.size();
+         at = line.indexOf(QLatin1Char('['), at + 1)) {
+        qsizetype i = 1;
+        while (i < opener.size() && asciiLower(line[at + i]) == static_cast<char16_t>(opener[i].unicode()))
+            ++i;
+        if (i == opener.size())
+            return at;
+    }
+    return -1;
 }
 
 // Label length: on the first "[" followed by a digit, the digits, ":" and "."
@@ -93,11 +108,11 @@ void readTags(QString line, LrcContent& content)
         {QLatin1StringView("[offset:"), &LrcContent::offsetText, "0"},
     };
     for (const Tag& tag : tags) {
-        const qsizetype at = asciiLower(line).indexOf(tag.opener);
+        const qsizetype at = indexOfOpener(line, tag.opener);
         if (at < 0)
             continue;
         line.replace(at, tag.opener.size(), QString(tag.opener.size(), QLatin1Char(' ')));
-        line = trimSpaces(QStringView(line).mid(1, line.size() - 2));
+        line = trimSpaces(line.mid(1, line.size() - 2));
         content.*tag.target = line.isEmpty() ? QString::fromUtf8(tag.emptyValue) : line;
     }
 }
@@ -158,7 +173,9 @@ bool lrcFormsNumber(QStringView text)
 
 double lrcNumberOf(QStringView text)
 {
-    QByteArray number;
+    std::string number;
+    bool negative = false;
+    bool signOrDigitSeen = false;
     bool digits = false;
     bool point = false;
     for (QChar c : text) {
@@ -166,14 +183,26 @@ double lrcNumberOf(QStringView text)
             continue;
         const bool digit = isAsciiDigit(c);
         const bool firstPoint = c == QLatin1Char('.') && !point;
-        const bool leadingSign = (c == QLatin1Char('+') || c == QLatin1Char('-')) && number.isEmpty();
+        const bool leadingSign = (c == QLatin1Char('+') || c == QLatin1Char('-')) && !signOrDigitSeen && !point;
         if (!digit && !firstPoint && !leadingSign)
             break;
+        signOrDigitSeen = true;
         digits = digits || digit;
         point = point || firstPoint;
-        number.append(static_cast<char>(c.unicode()));
+        if (leadingSign)
+            negative = c == QLatin1Char('-');
+        else
+            number.push_back(static_cast<char>(c.unicode()));
     }
-    return digits ? number.toDouble() : 0.0;
+    if (!digits)
+        return 0.0;
+    double value = 0.0;
+    if (std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc::result_out_of_range) {
+        // Too large, or too close to 0, for a double.
+        const bool large = number.find_first_of("123456789") < number.find('.');
+        value = large ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -value : value;
 }
 
 LrcContent parseLrc(const QByteArray& fileBytes)
@@ -192,8 +221,10 @@ LrcContent parseLrc(const QByteArray& fileBytes)
     const double offset = lrcNumberOf(content.offsetText);
     for (const QString& line : lines)
         readTimedLine(line, labelLength, offset, content.entries);
-    std::stable_sort(content.entries.begin(), content.entries.end(),
-                     [](const LrcEntry& a, const LrcEntry& b) { return a.timeMs < b.timeMs; });
+    const auto earlier = [](const LrcEntry& a, const LrcEntry& b) { return a.timeMs < b.timeMs; };
+    // Most files are written in order already.
+    if (!std::is_sorted(content.entries.begin(), content.entries.end(), earlier))
+        std::stable_sort(content.entries.begin(), content.entries.end(), earlier);
     return content;
 }
 

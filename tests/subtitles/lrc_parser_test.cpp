@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace tingxie {
@@ -78,6 +79,8 @@ TEST(LrcParser, ReadsLabelsByPositionAsTheFileFormatIsRead)
         {"a time past 32 bits is skipped",
          "[offset:-2147482000]\r\n[00:01.00]fits\r\n[00:02.00]too late", {"2147483000|fits"},
          {kUnknown, kUnknown, kUnknown, kUnknown, "-2147482000"}},
+        {"an offset past every number skips every label",
+         "[offset:-" + QByteArray(400, '9') + "]\r\n[00:01.00]a", {}, {kUnknown, kUnknown, kUnknown, kUnknown, "-" + QByteArray(400, '9')}},
         {"halves round to even", "[offset:1.5]\r\n[00:01.00]a\r\n[00:01.01]b", {"998|a", "1008|b"},
          {kUnknown, kUnknown, kUnknown, kUnknown, "1.5"}},
         {"LF-only lines", "[ti:Linux]\n[00:02.00]two\n[00:01.00]one\n", {"1000|one", "2000|two"},
@@ -146,6 +149,9 @@ TEST(LrcParser, TheNumberOfATextIsItsLeadingDecimalNumber)
     };
     for (const auto& [text, number] : cases)
         EXPECT_DOUBLE_EQ(lrcNumberOf(QString::fromLatin1(text)), number) << '"' << text << '"';
+    EXPECT_EQ(lrcNumberOf(QString(400, QLatin1Char('9'))), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(lrcNumberOf(QStringLiteral("-") + QString(400, QLatin1Char('9'))), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(lrcNumberOf(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1")), 0.0);
 }
 
 class LrcFilesTest : public ::testing::Test {
