@@ -14,8 +14,9 @@ namespace tingxie {
 
 namespace {
 
-const QSize kPreferredSize(420, 400);
-const QSize kSmallestSize(280, 200);
+// Wide and low, so that it finds room above or below the main window too.
+const QSize kPreferredSize(560, 300);
+const QSize kSmallestSize(320, 160);
 const QColor kBackground(234, 245, 250);
 const QColor kText(18, 111, 156);
 const QString kRowIndent = QStringLiteral("     ");

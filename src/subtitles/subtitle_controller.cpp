@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QSlider>
+#include <QTimer>
 
 #include <cmath>
 
@@ -85,6 +86,9 @@ void SubtitleController::seekToLine(qint32 timeMs)
     MediaPlayer& player = window_.player();
     player.setCurrentPosition(timeMs / 1000.0);
     window_.ui.SliderProgress->setValue(roundedSeconds(player.currentPosition()));
+    // Paused, no tick follows: the chosen line is highlighted now.
+    if (!window_.ui.Timer1->isActive())
+        highlightAtPlayPosition();
 }
 
 void SubtitleController::highlightAtPlayPosition()
