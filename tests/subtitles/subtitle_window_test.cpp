@@ -176,6 +176,12 @@ TEST_F(SubtitleWindowTest, TheCurrentLineStaysEightRowsBelowTheTop)
     EXPECT_EQ(list()->indexAt(QPoint(2, 2)).row(), 2);
     tickAt(59);
     EXPECT_TRUE(list()->viewport()->rect().contains(list()->visualItemRect(list()->currentItem())));
+
+    // Paused, a double-click brings the chosen line to its place at once.
+    EXPECT_EQ(tickAt(30.2), FrmShowLrc::kHeadRows + 29);
+    doubleClickRow(FrmShowLrc::kHeadRows + 34);
+    EXPECT_EQ(player.currentPosition(), 35.0);
+    EXPECT_EQ(list()->indexAt(QPoint(2, 2)).row(), 34);
 }
 
 TEST_F(SubtitleWindowTest, ADoubleClickOnASubtitleRowSeeksToItsLabelTime)
