@@ -223,8 +223,18 @@ TEST_F(SubtitleWindowTest, TheOptionShowsAndHidesTheWindowAndItsCloseBoxUnticksI
 
     showOption(true);
     EXPECT_TRUE(shown->isVisible());
+
+    // Hidden with the main window (the hide key), it comes back with it.
+    window->hide();
+    shown->hide();
+    window->show();
+    EXPECT_TRUE(shown->isVisible());
+
     showOption(false);
     EXPECT_TRUE(shown->isHidden());
+    window->hide();
+    window->show();
+    EXPECT_TRUE(shown->isHidden()) << "unticked, it stays hidden";
 }
 
 TEST_F(SubtitleWindowTest, AnLrcBesideTheMediaFileIsLoadedWhenItOpens)
