@@ -23,6 +23,7 @@
 #include "playback/media_session.h"
 #include "playback/position_control.h"
 #include "playback/repeat_section.h"
+#include "subtitles/subtitle_controller.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,6 +71,7 @@ FrmMain::FrmMain(SettingsStore& settings, Dialogs& dialogs, MediaPlayer& player,
     shortcuts_ = new WindowShortcuts(*this);
     compare_ = new CompareArea(*this);
     notices_ = new ServerNotices(settings_, state_, [this] { return isVisible(); }, this);
+    subtitles_ = new SubtitleController(*this);
     connectHandlers();
     resize(kDesignWidthPixels, kDesignHeightPixels);
 }

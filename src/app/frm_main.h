@@ -37,6 +37,7 @@ class RepeatSection;
 class ServerNotices;
 class SettingsStore;
 class StatusBar;
+class SubtitleController;
 class WindowShortcuts;
 
 // The controls of the main window, named as the program knows them.
@@ -111,6 +112,7 @@ public:
     FileDrop& fileDrop() { return *drop_; }
     CompareArea& compareArea() { return *compare_; }
     ServerNotices& serverNotices() { return *notices_; }
+    SubtitleController& subtitles() { return *subtitles_; }
 
     // The system-wide keys, installed when the window loads; without them the
     // shortcuts work only while the window is active.
@@ -185,6 +187,7 @@ private:
     CompareArea* compare_ = nullptr;
     ServerNotices* notices_ = nullptr;
     DictationRecovery* recovery_ = nullptr;
+    SubtitleController* subtitles_ = nullptr;
     GlobalKeys* globalKeys_ = nullptr;
     QString commandLine_;
     bool loaded_ = false;
