@@ -378,8 +378,19 @@ void FrmMain::showStatus(const QString& text)
         ui.StatusBar1->setPanelText(1, text);
 }
 
+bool FrmMain::noticeShowing() const
+{
+    return noticeTimer_->isActive();
+}
+
 void FrmMain::showNotice(const QString& text)
 {
+    // One notice at a time: a later one waits its turn rather than hiding the first.
+    if (noticeTimer_->isActive()) {
+        if (ui.StatusBar1->panelText(1) != text && !waitingNotices_.contains(text))
+            waitingNotices_.append(text);
+        return;
+    }
     ui.StatusBar1->setPanelText(1, text);
     noticeTimer_->start();
 }
@@ -387,6 +398,10 @@ void FrmMain::showNotice(const QString& text)
 void FrmMain::endNotice()
 {
     noticeTimer_->stop();
+    if (!waitingNotices_.isEmpty()) {
+        showNotice(waitingNotices_.takeFirst());
+        return;
+    }
     // With no state text meanwhile, the notice stays until the next one.
     if (!statusAfterNotice_.isNull())
         ui.StatusBar1->setPanelText(1, statusAfterNotice_);

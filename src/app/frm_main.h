@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -149,7 +150,9 @@ public:
     // A one-time notice in status panel 1: it stays readable for at least
     // eight seconds; state texts that arrive meanwhile show after it.
     void showNotice(const QString& text);
+    // The current notice has been read (the timer's end); the next one, or the latest state text, follows.
     void endNotice();
+    bool noticeShowing() const;
     // Status panel 2: the file tip followed by the dictation file.
     void showDictationFile();
 
@@ -193,6 +196,7 @@ private:
     bool loaded_ = false;
     QTimer* noticeTimer_ = nullptr;
     QString statusAfterNotice_;
+    QStringList waitingNotices_;
 };
 
 }  // namespace tingxie

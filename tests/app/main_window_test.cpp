@@ -334,6 +334,19 @@ TEST_F(MainWindowTest, ANoticeStaysReadableForEightSecondsWhileStateTextsArrive)
     QTest::qWait(5);
     window->endNotice();
     EXPECT_EQ(panel1(), notice);
+
+    // A second notice waits for the first rather than hiding it; the state text comes last.
+    window->showNotice(QStringLiteral("第一条"));
+    window->showNotice(QStringLiteral("第二条"));
+    window->showNotice(QStringLiteral("第一条"));
+    window->showStatus(QStringLiteral("当前状态：正在播放"));
+    EXPECT_EQ(panel1(), QStringLiteral("第一条"));
+    window->endNotice();
+    EXPECT_EQ(panel1(), QStringLiteral("第二条"));
+    EXPECT_TRUE(timer->isActive());
+    window->endNotice();
+    EXPECT_EQ(panel1(), QStringLiteral("当前状态：正在播放"));
+    EXPECT_FALSE(window->noticeShowing());
 }
 
 TEST_F(MainWindowTest, WithoutSystemWideKeysTheStatusBarSaysSo)

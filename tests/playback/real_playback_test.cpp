@@ -36,7 +36,8 @@ protected:
         window = std::make_unique<FrmMain>(settings, dialogs, player);
         window->setCommandLine(commandLineText({argument}));
         window->showMainWindow();
-        window->endNotice();  // the status bar shows state texts at once
+        while (window->noticeShowing())  // the status bar shows state texts at once
+            window->endNotice();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 

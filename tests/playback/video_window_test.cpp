@@ -50,7 +50,8 @@ protected:
         surface = new MpvVideoWidget(player);
         video().setSurface(surface);
         window->showMainWindow();
-        window->endNotice();  // the status bar shows state texts at once
+        while (window->noticeShowing())  // the status bar shows state texts at once
+            window->endNotice();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 

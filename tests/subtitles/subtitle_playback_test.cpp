@@ -46,7 +46,11 @@ TEST(SubtitlePlayback, WhileATonePlaysTheHighlightedRowFollowsTheTimesOfItsLrc)
     window.showMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.ui.SliderProgress->isEnabled(); }, kDeadlineMs));
-    EXPECT_EQ(window.ui.StatusBar1->panelText(1), QStringLiteral("已载入字幕：lesson.lrc"));
+    // The start's own notices come first; the subtitle notice waits its turn.
+    const QString loaded = QStringLiteral("已载入字幕：lesson.lrc");
+    while (window.noticeShowing() && window.ui.StatusBar1->panelText(1) != loaded)
+        window.endNotice();
+    EXPECT_EQ(window.ui.StatusBar1->panelText(1), loaded);
 
     window.helpAndOptions().setOptionChecked(kOptionSubtitles, true);
     window.helpAndOptions().lstOtherOptions_LostFocus();

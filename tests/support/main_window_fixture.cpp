@@ -13,7 +13,8 @@ bool MainWindowFixture::openWindow(GlobalKeys* globalKeys)
         window->keepRecoveryCopies(recoveryFolder);
     window->showMainWindow();
     // Tests read the status bar's state texts at once, not after the start's notices.
-    window->endNotice();
+    while (window->noticeShowing())
+        window->endNotice();
     return QTest::qWaitForWindowExposed(window.get());
 }
 
