@@ -1,12 +1,14 @@
 #include "app/dialogs.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
+#include "app/platform_choice.h"
 #include "app/program_info.h"
 #include "app/qt_setup.h"
 #include "app/settings_store.h"
 #include "app/single_instance.h"
 #include "input/x11_global_keys.h"
 #include "playback/frm_show_video.h"
+#include "playback/mpris_service.h"
 #include "playback/mpv_media_player.h"
 #include "playback/mpv_video_widget.h"
 
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     enableBrowserAccessibility();
+    // On Wayland with XWayland the program runs as an X11 client (global keys, tested window behaviour).
+    preferX11OnXWayland();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tingxie"));
@@ -49,6 +53,7 @@ int main(int argc, char** argv)
     mainWindow.videoWindow().setSurface(new MpvVideoWidget(player));
     X11GlobalKeys globalKeys;
     mainWindow.setGlobalKeys(&globalKeys);
+    MprisService mediaKeys(mainWindow);
     mainWindow.setCommandLine(commandLine);
     runningWindow = &mainWindow;
     QObject::connect(&mainWindow, &FrmMain::finished, &app, [] { QCoreApplication::exit(0); });

@@ -112,6 +112,11 @@ public:
     // The system-wide keys, installed when the window loads; without them the
     // shortcuts work only while the window is active.
     void setGlobalKeys(GlobalKeys* keys) { globalKeys_ = keys; }
+    // Global control on or off for the system-wide keys; switched on, names
+    // the keys other programs hold in a notice.
+    void switchGlobalKeys(bool on);
+    // The key bindings of the session state take effect everywhere.
+    void applyKeyBindings();
 
     // Every control in the window's control order (the layout pass walks it).
     QList<QWidget*> controls() const;
@@ -159,6 +164,7 @@ private:
     void load();
     void closeOtherWindows();
     void installGlobalKeys();
+    void showHeldKeys();
 
     SettingsStore& settings_;
     Dialogs& dialogs_;

@@ -273,19 +273,33 @@ std::int16_t toInt16(double number, std::int16_t fallback) {
 
 SettingsStore::SettingsStore(QString path) : path_(std::move(path)) {}
 
-QString SettingsStore::readSetting(const QString& key, const QString& defaultValue) const {
+std::optional<QString> SettingsStore::storedValue(const QString& key) const {
     QString text;
     QString error;
     if (key.isEmpty() || !readTextFile(path_, &text, &error)) {
-        return settingValue(defaultValue);
+        return std::nullopt;
     }
     const QStringList lines = splitLines(text);
     const SectionRange section = findInfoSection(lines);
     const qsizetype index = section.found() ? findEntry(lines, section, key) : -1;
     if (index < 0) {
-        return settingValue(defaultValue);
+        return std::nullopt;
     }
-    return settingValue(entryValue(lines[index], key)->toString());
+    return entryValue(lines[index], key)->toString();
+}
+
+QString SettingsStore::readSetting(const QString& key, const QString& defaultValue) const {
+    return settingValue(storedValue(key).value_or(defaultValue));
+}
+
+QString SettingsStore::readFullSetting(const QString& key, const QString& defaultValue) const {
+    const std::optional<QString> value = storedValue(key);
+    if (!value) {
+        return defaultValue;
+    }
+    QString full = *value;
+    full.remove(QChar(0));
+    return trimBlanks(full).toString();
 }
 
 bool SettingsStore::writeSetting(const QString& key, const QString& value) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace tingxie {
 
@@ -21,6 +22,10 @@ public:
     // and trimmed of blanks.
     QString readSetting(const QString& key, const QString& defaultValue) const;
 
+    // The stored value in full, trimmed of blanks, or defaultValue: for
+    // values that the 19-byte cut would spoil (key bindings).
+    QString readFullSetting(const QString& key, const QString& defaultValue) const;
+
     // Stores value under key, creating the file and the section as needed.
     // Only the key's own line changes; every other line stays as it was.
     // Returns false when the file could not be written.
@@ -31,6 +36,9 @@ public:
     static QString locate(const QString& executableDir);
 
 private:
+    // The value as the file holds it, blanks around it trimmed.
+    std::optional<QString> storedValue(const QString& key) const;
+
     QString path_;
 };
 
