@@ -125,7 +125,10 @@ void FrmSetup::storeTexts()
     settings.writeSetting(QStringLiteral("SkipSecond"), txtSkipSecond->text());
     settings.writeSetting(QStringLiteral("FastSkipSecond"), txtFastSkipSecond->text());
     settings.writeSetting(QStringLiteral("BodyFontSize"), ComboBodyFontSize->currentText());
-    settings.writeSetting(QStringLiteral("ResumeRewindSecond"), txtResumeRewindSecond->text().trimmed());
+    // Stored once it is set at all, so a file without it stays as it was.
+    const QString rewind = txtResumeRewindSecond->text().trimmed();
+    if (rewind != settings.readSetting(QStringLiteral("ResumeRewindSecond"), QStringLiteral("0")))
+        settings.writeSetting(QStringLiteral("ResumeRewindSecond"), rewind);
 }
 
 }  // namespace tingxie

@@ -13,7 +13,7 @@ double rateForStep(int step);
 // "0.8" below normal speed, " 1" / " 1.2" (a blank where a sign would stand) from normal up.
 QString rateToolTip(int step);
 
-// The rate step whose rate is nearest to rate (the lower one on a tie).
+// The rate step whose rate is nearest to rate.
 int nearestRateStep(double rate);
 
 // The MPRIS playback status of a play state: "Playing", "Paused" or "Stopped".
