@@ -384,6 +384,12 @@ void FrmMain::showStatus(const QString& text)
 
 void FrmMain::showNotice(const QString& text)
 {
+    // A notice that arrives while another is read waits its turn.
+    if (noticeTimer_->isActive() && ui.StatusBar1->panelText(1) != text) {
+        if (!pendingNotices_.contains(text))
+            pendingNotices_.append(text);
+        return;
+    }
     ui.StatusBar1->setPanelText(1, text);
     noticeTimer_->start();
 }
@@ -391,6 +397,10 @@ void FrmMain::showNotice(const QString& text)
 void FrmMain::endNotice()
 {
     noticeTimer_->stop();
+    if (!pendingNotices_.isEmpty()) {
+        showNotice(pendingNotices_.takeFirst());
+        return;
+    }
     // With no state text meanwhile, the notice stays until the next one.
     if (!statusAfterNotice_.isNull())
         ui.StatusBar1->setPanelText(1, statusAfterNotice_);

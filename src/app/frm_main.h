@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -142,7 +143,8 @@ public:
     // Shows a line in status panel 1 (after the notice on show, if any).
     void showStatus(const QString& text);
     // A one-time notice in status panel 1: it stays readable for at least
-    // eight seconds; state texts that arrive meanwhile show after it.
+    // eight seconds; later notices and state texts that arrive meanwhile
+    // show after it, in turn.
     void showNotice(const QString& text);
     void endNotice();
     // Status panel 2: the file tip followed by the dictation file.
@@ -186,6 +188,7 @@ private:
     bool loaded_ = false;
     QTimer* noticeTimer_ = nullptr;
     QString statusAfterNotice_;
+    QStringList pendingNotices_;
 };
 
 }  // namespace tingxie

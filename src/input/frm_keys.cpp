@@ -34,8 +34,23 @@ FrmKeys::FrmKeys(FrmMain& window, QWidget* parent) : QDialog(parent), window_(wi
     setModal(true);
     for (const KeyCommandInfo& info : keyCommands())
         keys_[index(info.command)] = window_.state().keyBindings.key(info.command);
+    if (GlobalKeys* global = window_.shortcuts().globalKeys(); global && global->isAvailable()) {
+        held_ = global->heldKeys();
+        grabsSuspended_ = global->globalControl();
+        if (grabsSuspended_)
+            global->setGlobalControl(false);
+    }
     createControls();
     showKeys();
+}
+
+void FrmKeys::done(int result)
+{
+    if (grabsSuspended_) {
+        grabsSuspended_ = false;
+        window_.switchGlobalKeys(true);
+    }
+    QDialog::done(result);
 }
 
 void FrmKeys::createControls()
@@ -86,13 +101,11 @@ void FrmKeys::createControls()
 
 void FrmKeys::showKeys()
 {
-    GlobalKeys* global = window_.shortcuts().globalKeys();
-    const QList<WindowKey> held = global && global->isAvailable() ? global->heldKeys() : QList<WindowKey>();
     for (const KeyCommandInfo& info : keyCommands()) {
         const std::size_t i = index(info.command);
         const QSignalBlocker blocker(edits_[i]);
         edits_[i]->setKeySequence(sequenceOf(keys_[i]));
-        marks_[i]->setText(held.contains(keys_[i]) ? kHeldMark : QString());
+        marks_[i]->setText(held_.contains(keys_[i]) ? kHeldMark : QString());
     }
 }
 

@@ -17,11 +17,15 @@ class FrmMain;
 
 // "快捷键": one key per command of the key table, a mark on keys another
 // program holds, and the way back to the program's own keys. Confirmed keys
-// take effect at once and are stored in the settings file.
+// take effect at once and are stored in the settings file. While it is open
+// the system-wide grabs rest, so that every key reaches its key editors.
 class FrmKeys : public QDialog {
     Q_OBJECT
 public:
     FrmKeys(FrmMain& window, QWidget* parent);
+
+    // Closing gives the system-wide keys back.
+    void done(int result) override;
 
     // The learner has recorded key for command (the first key of a sequence
     // counts); a key that cannot be taken is refused with a message and the
@@ -46,6 +50,8 @@ private:
     QString refusal(KeyCommand command, QKeyCombination combination) const;
 
     FrmMain& window_;
+    QList<WindowKey> held_;
+    bool grabsSuspended_ = false;
     std::array<WindowKey, kKeyCommandCount> keys_;
     std::array<QKeySequenceEdit*, kKeyCommandCount> edits_{};
     std::array<QLabel*, kKeyCommandCount> marks_{};
