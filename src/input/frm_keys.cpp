@@ -65,6 +65,8 @@ void FrmKeys::createControls()
         edits_[i]->setAccessibleName(QString::fromUtf8(info.label));
         label->setBuddy(edits_[i]);
         marks_[i] = new QLabel(this);
+        // The column keeps its width when a mark comes or goes.
+        marks_[i]->setMinimumWidth(marks_[i]->fontMetrics().horizontalAdvance(kHeldMark));
         grid->addWidget(label, row, 0);
         grid->addWidget(edits_[i], row, 1);
         grid->addWidget(marks_[i], row, 2);

@@ -35,11 +35,6 @@ void WindowShortcuts::setGlobalKeys(GlobalKeys* keys)
     connect(globalKeys_, &GlobalKeys::doubleEsc, this, [this] { Form_KeyDown(vk::Esc, kAltBit); });
 }
 
-bool WindowShortcuts::globalKeysActive() const
-{
-    return globalKeys_ && globalKeys_->isAvailable() && globalKeys_->globalControl();
-}
-
 KeyMapResult WindowShortcuts::Form_KeyDown(int keyCode, int shift)
 {
     const MainControls& ui = window_.ui;
