@@ -305,7 +305,6 @@ void FrmMain::installGlobalKeys()
         showNotice(QStringLiteral("当前桌面不支持全局快捷键，快捷键只在本窗口内有效"));
         return;
     }
-    globalKeys_->setBindings(state_.keyBindings);
     switchGlobalKeys(state_.globalControl);
 }
 
@@ -313,6 +312,8 @@ void FrmMain::switchGlobalKeys(bool on)
 {
     if (!globalKeys_ || !globalKeys_->isAvailable())
         return;
+    // The option list can switch global control on before the window has loaded.
+    globalKeys_->setBindings(state_.keyBindings);
     globalKeys_->setGlobalControl(on);
     if (on)
         showHeldKeys();

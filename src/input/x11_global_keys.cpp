@@ -128,6 +128,7 @@ public:
     int socket() const { return ConnectionNumber(display_); }
 
     void setBindings(const KeyBindings& bindings) { bindings_ = bindings; }
+    const KeyBindings& bindings() const { return bindings_; }
 
     // Grabs every hooked key; a key another program holds is noted, the
     // others are taken all the same.
@@ -329,7 +330,7 @@ void X11GlobalKeys::setGlobalControl(bool on)
 
 void X11GlobalKeys::setBindings(const KeyBindings& bindings)
 {
-    if (!connection_)
+    if (!connection_ || bindings == connection_->bindings())
         return;
     connection_->setBindings(bindings);
     if (globalControl_)

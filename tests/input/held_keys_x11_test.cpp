@@ -135,10 +135,12 @@ TEST_F(HeldKeysTest, AHeldAltSpaceIsNamedWorksInOurWindowAndTheOtherKeysWorkEver
 TEST_F(HeldKeysTest, PlayPauseReboundToF7IsGrabbedAndWorksInOurWindowAndFromAForeignOne)
 {
     openSong();
-    FrmKeys dialog(*window, window.get());
-    EXPECT_EQ(dialog.heldMark(KeyCommand::PlayPause)->text(), QStringLiteral("已被其他程序占用"));
-    dialog.setKey(KeyCommand::PlayPause, QKeySequence(Qt::Key_F7));
-    dialog.OKButton_Click();
+    {
+        FrmKeys dialog(*window, window.get());
+        EXPECT_EQ(dialog.heldMark(KeyCommand::PlayPause)->text(), QStringLiteral("已被其他程序占用"));
+        dialog.setKey(KeyCommand::PlayPause, QKeySequence(Qt::Key_F7));
+        dialog.OKButton_Click();
+    }
     EXPECT_TRUE(keys.heldKeys().isEmpty());
 
     other.focusOwnWindow();
@@ -151,6 +153,19 @@ TEST_F(HeldKeysTest, PlayPauseReboundToF7IsGrabbedAndWorksInOurWindowAndFromAFor
     key("F7");
     EXPECT_TRUE(waitForState(MediaPlayer::Playing));
     EXPECT_TRUE(ui().txtBody->toPlainText().isEmpty());
+
+    // The next start grabs F7 from the first and finds nothing held.
+    window.reset();
+    keys.setGlobalControl(false);
+    X11GlobalKeys nextStart;
+    ASSERT_TRUE(openWindow(&nextStart, true));
+    EXPECT_TRUE(nextStart.heldKeys().isEmpty());
+    EXPECT_FALSE(ui().StatusBar1->panelText(1).contains(QStringLiteral("占用")));
+    openSong();
+    other.focusOwnWindow();
+    key("F7");
+    EXPECT_TRUE(waitForState(MediaPlayer::Playing));
+    window.reset();
 }
 
 }  // namespace
