@@ -138,6 +138,9 @@ QString FrmKeys::refusal(KeyCommand command, QKeyCombination combination) const
 
 void FrmKeys::setKey(KeyCommand command, const QKeySequence& key)
 {
+    // The editor finishes once more when the message takes its focus.
+    if (refusing_)
+        return;
     const QKeyCombination combination = key.isEmpty() ? QKeyCombination() : key[0];
     const WindowKey windowKey = windowKeyFromQt(combination.key(), combination.keyboardModifiers());
     if (windowKey == keys_[index(command)]) {
@@ -148,8 +151,11 @@ void FrmKeys::setKey(KeyCommand command, const QKeySequence& key)
                                           : refusal(command, combination);
     if (refused.isEmpty())
         keys_[index(command)] = windowKey;
-    else
+    else {
+        refusing_ = true;
         window_.dialogs().message(this, refused);
+        refusing_ = false;
+    }
     showKeys();
 }
 

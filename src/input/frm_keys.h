@@ -52,6 +52,7 @@ private:
     FrmMain& window_;
     QList<WindowKey> held_;
     bool grabsSuspended_ = false;
+    bool refusing_ = false;
     std::array<WindowKey, kKeyCommandCount> keys_;
     std::array<QKeySequenceEdit*, kKeyCommandCount> edits_{};
     std::array<QLabel*, kKeyCommandCount> marks_{};

@@ -345,7 +345,12 @@ TEST_F(InputWindowTest, PlayPauseReboundToF7WorksEverywhereRefusesDuplicatesAndS
     {
         FrmKeys keys(*window, window.get());
         keys.setKey(KeyCommand::PlayPause, QKeySequence(Qt::Key_F7));
-        keys.setKey(KeyCommand::LongBack, QKeySequence(Qt::Key_F7));
+        // As recorded: the editor finishes, and finishes again when the message takes its focus.
+        QKeySequenceEdit* longBack = keys.keyEdit(KeyCommand::LongBack);
+        longBack->setKeySequence(QKeySequence(Qt::Key_F7));
+        dialogs.whileOpen = [longBack](const test::ScriptedDialogs::Shown&) { emit longBack->editingFinished(); };
+        emit longBack->editingFinished();
+        dialogs.whileOpen = nullptr;
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_EQ(dialogs.messages()[0], QStringLiteral("F7 已用于“播放/暂停”，一个键不能做两件事，请换一个键"));
         EXPECT_EQ(keys.key(KeyCommand::LongBack), (WindowKey{vk::J, kAltBit}));
