@@ -117,9 +117,12 @@ bool isFixedKey(WindowKey key)
 {
     const WindowKey fixed[] = {{vk::A, kCtrlBit}, {vk::F, kCtrlBit}, {vk::S, kCtrlBit}, {vk::Enter, kCtrlBit},
                                {vk::F4, kAltBit}};
-    // Esc twice is the hide key; F5 and F6 jump in any state.
+    // Esc twice is the hide key; F5 and F6 jump in any state; Ctrl+Alt+F1 to
+    // F12 switch the console.
+    const bool switchesConsole = (key.shift & (kCtrlBit | kAltBit)) == (kCtrlBit | kAltBit) && key.keyCode >= vk::F1
+        && key.keyCode < vk::F1 + 12;
     return std::find(std::begin(fixed), std::end(fixed), key) != std::end(fixed) || key.keyCode == vk::Esc
-        || key.keyCode == vk::F5 || key.keyCode == vk::F6;
+        || key.keyCode == vk::F5 || key.keyCode == vk::F6 || switchesConsole;
 }
 
 }  // namespace

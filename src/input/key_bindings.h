@@ -48,7 +48,7 @@ enum class KeyBindingCheck {
     Accepted,
     Unusable,   // no key, or one the program cannot tell apart (Meta, media keys)
     TypingKey,  // a letter, digit, space, Enter ... without Alt or Ctrl: typing would lose it
-    FixedKey,   // Ctrl+A, Ctrl+F, Ctrl+S, Ctrl+Enter, Alt+F4, Esc keep their own work
+    FixedKey,   // Ctrl+A, Ctrl+F, Ctrl+S, Ctrl+Enter, Alt+F4, Esc, F5, F6, Ctrl+Alt+F1..F12 keep their own work
     Duplicate,  // another command has it
 };
 

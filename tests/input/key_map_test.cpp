@@ -354,6 +354,7 @@ TEST(KeyBindings, KeysThatTypingFixedKeysOrAnotherCommandNeedAreRefused)
         {{vk::Left, kNone}, KeyBindingCheck::TypingKey},   {{vk::Enter, kNone}, KeyBindingCheck::TypingKey},
         {{vk::S, kCtrl}, KeyBindingCheck::FixedKey},       {{vk::F4, kAlt}, KeyBindingCheck::FixedKey},
         {{vk::Esc, kNone}, KeyBindingCheck::FixedKey},     {{vk::F5, kShift}, KeyBindingCheck::FixedKey},
+        {{vk::F3, kCtrl | kAlt}, KeyBindingCheck::FixedKey}, {{vk::F1 + 12, kCtrl | kAlt}, KeyBindingCheck::Accepted},
         {{0, kAlt}, KeyBindingCheck::Unusable},            {{20, kNone}, KeyBindingCheck::Unusable},
         {{vk::F2, kNone}, KeyBindingCheck::Duplicate},
     };
