@@ -1,7 +1,6 @@
 #include "playback/mpris_service.h"
 
 #include "app/frm_main.h"
-#include "input/key_bindings.h"
 #include "input/window_shortcuts.h"
 #include "playback/media_player.h"
 #include "playback/media_session.h"
@@ -219,15 +218,15 @@ bool MprisService::canSeek() const
 
 // The same way as the command's key, so that its rules (the stopped rule of
 // the long jump back, starting a file that is not loaded yet) hold here too.
-void MprisService::runCommandKey(int command)
+void MprisService::runCommandKey(KeyCommand command)
 {
-    const WindowKey key = window_.state().keyBindings.key(static_cast<KeyCommand>(command));
+    const WindowKey key = window_.state().keyBindings.key(command);
     window_.shortcuts().Form_KeyDown(key.keyCode, key.shift);
 }
 
 void MprisService::playPause()
 {
-    runCommandKey(static_cast<int>(KeyCommand::PlayPause));
+    runCommandKey(KeyCommand::PlayPause);
 }
 
 void MprisService::play()
@@ -250,13 +249,13 @@ void MprisService::stop()
 
 void MprisService::next()
 {
-    runCommandKey(static_cast<int>(KeyCommand::LongForward));
+    runCommandKey(KeyCommand::LongForward);
     emit seeked(position());
 }
 
 void MprisService::previous()
 {
-    runCommandKey(static_cast<int>(KeyCommand::LongBack));
+    runCommandKey(KeyCommand::LongBack);
     emit seeked(position());
 }
 

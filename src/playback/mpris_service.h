@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input/key_bindings.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -53,7 +55,7 @@ signals:
 
 private:
     QString trackId() const;
-    void runCommandKey(int command);
+    void runCommandKey(KeyCommand command);
     void moveTo(double seconds);
     void announce(const QVariantMap& changed);
     void announcePlayer();
