@@ -1,6 +1,7 @@
 #include "app/dialogs.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
+#include "app/platform_choice.h"
 #include "app/program_info.h"
 #include "app/qt_setup.h"
 #include "app/settings_store.h"
@@ -9,6 +10,7 @@
 #include "dictation/dictation_recovery.h"
 #include "input/x11_global_keys.h"
 #include "playback/frm_show_video.h"
+#include "playback/mpris_service.h"
 #include "playback/mpv_media_player.h"
 #include "playback/mpv_video_widget.h"
 
@@ -25,6 +27,8 @@ int main(int argc, char** argv)
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     enableBrowserAccessibility();
+    // On Wayland with XWayland the program runs as an X11 client (global keys, tested window behaviour).
+    preferX11OnXWayland();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tingxie"));
@@ -51,6 +55,7 @@ int main(int argc, char** argv)
     mainWindow.videoWindow().setSurface(new MpvVideoWidget(player));
     X11GlobalKeys globalKeys;
     mainWindow.setGlobalKeys(&globalKeys);
+    MprisService mediaKeys(mainWindow);
     mainWindow.setCommandLine(commandLine);
     runningWindow = &mainWindow;
     // Unsaved dictation outlives a crash, a kill and the end of the desktop session.

@@ -206,10 +206,7 @@ void FrmMain::connectHandlers()
     connect(ui.cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(ui.btnSearchText, &QPushButton::clicked, this, &FrmMain::btnSearchText_Click);
     connect(ui.cmdSetup, &QPushButton::clicked, this, [this] { FrmSetup::showFor(*this); });
-    connect(help_, &HelpAndOptions::globalControlChanged, this, [this](bool on) {
-        if (globalKeys_ && globalKeys_->isAvailable())
-            globalKeys_->setGlobalControl(on);
-    });
+    connect(help_, &HelpAndOptions::globalControlChanged, this, &FrmMain::switchGlobalKeys);
     connect(&player_, &MediaPlayer::audioOutputMissing, this,
             [this] { showNotice(QStringLiteral("未找到音频输出设备，将无声播放")); });
     connect(notices_, &ServerNotices::finished, this, [this] {
@@ -305,7 +302,10 @@ void FrmMain::load()
     bodyFont.setPointSizeF(state_.bodyFontSize);
     ui.txtBody->setFont(bodyFont);
 
-    showUseHint(QStringLiteral("听写区\n(播放/暂停：Alt+空格，后退：Alt+J)"), 0);
+    const KeyBindings& keys = state_.keyBindings;
+    showUseHint(QStringLiteral("听写区\n(播放/暂停：%1，后退：%2)")
+                    .arg(keyDisplayText(keys.key(KeyCommand::PlayPause)), keyDisplayText(keys.key(KeyCommand::LongBack))),
+                0);
 
     const QRectF optionsLabel = twips::geometry(ui.lblOtherOptions);
     const QRectF options = twips::geometry(ui.lstOtherOptions);
@@ -327,7 +327,34 @@ void FrmMain::installGlobalKeys()
         showNotice(QStringLiteral("当前桌面不支持全局快捷键，快捷键只在本窗口内有效"));
         return;
     }
-    globalKeys_->setGlobalControl(state_.globalControl);
+    switchGlobalKeys(state_.globalControl);
+}
+
+void FrmMain::switchGlobalKeys(bool on)
+{
+    if (!globalKeys_ || !globalKeys_->isAvailable())
+        return;
+    // The option list can switch global control on before the window has loaded.
+    globalKeys_->setBindings(state_.keyBindings);
+    globalKeys_->setGlobalControl(on);
+    if (on)
+        showHeldKeys();
+}
+
+void FrmMain::applyKeyBindings()
+{
+    if (!globalKeys_ || !globalKeys_->isAvailable())
+        return;
+    globalKeys_->setBindings(state_.keyBindings);
+    if (globalKeys_->globalControl())
+        showHeldKeys();
+}
+
+void FrmMain::showHeldKeys()
+{
+    const QString notice = heldKeysNotice(globalKeys_->heldKeys());
+    if (!notice.isEmpty())
+        showNotice(notice);
 }
 
 void FrmMain::revealForSecondStart(const QString& filePath)

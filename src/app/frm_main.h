@@ -118,6 +118,11 @@ public:
     // The system-wide keys, installed when the window loads; without them the
     // shortcuts work only while the window is active.
     void setGlobalKeys(GlobalKeys* keys) { globalKeys_ = keys; }
+    // Global control on or off for the system-wide keys; switched on, names
+    // the keys other programs hold in a notice.
+    void switchGlobalKeys(bool on);
+    // The key bindings of the session state take effect everywhere.
+    void applyKeyBindings();
 
     // Keeps a recovery copy of unsaved dictation in the folder and, once the
     // window is shown, offers the copies that ended programs left there.
@@ -148,7 +153,8 @@ public:
     // Shows a line in status panel 1 (after the notice on show, if any).
     void showStatus(const QString& text);
     // A one-time notice in status panel 1: it stays readable for at least
-    // eight seconds; state texts that arrive meanwhile show after it.
+    // eight seconds; later notices and state texts that arrive meanwhile
+    // show after it, in turn.
     void showNotice(const QString& text);
     // The current notice has been read (the timer's end); the next one, or the latest state text, follows.
     void endNotice();
@@ -172,6 +178,7 @@ private:
     void load();
     void closeOtherWindows();
     void installGlobalKeys();
+    void showHeldKeys();
 
     SettingsStore& settings_;
     Dialogs& dialogs_;

@@ -4,6 +4,7 @@
 #include "app/frm_main.h"
 #include "app/settings_store.h"
 #include "app/setup_rules.h"
+#include "input/frm_keys.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -49,6 +50,9 @@ void FrmSetup::createControls()
     ComboBodyFontSize->setInsertPolicy(QComboBox::NoInsert);
     for (int size = 9; size <= 18; ++size)
         ComboBodyFontSize->addItem(QString::number(size));
+    txtResumeRewindSecond = named(new QLineEdit(this), "txtResumeRewindSecond");
+    cmdKeys = named(new QPushButton(QStringLiteral("快捷键(&K)..."), this), "cmdKeys");
+    cmdKeys->setAutoDefault(false);
     OKButton = named(new QPushButton(QStringLiteral("确定"), this), "OKButton");
     CancelButton = named(new QPushButton(QStringLiteral("取消"), this), "CancelButton");
     OKButton->setDefault(true);
@@ -62,10 +66,14 @@ void FrmSetup::createControls()
     grid->addWidget(CancelButton, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("听写区字体大小:"), this), 2, 0);
     grid->addWidget(ComboBodyFontSize, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("继续播放时自动后退(秒):"), this), 3, 0);
+    grid->addWidget(txtResumeRewindSecond, 3, 1);
+    grid->addWidget(cmdKeys, 4, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(OKButton, &QPushButton::clicked, this, &FrmSetup::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &FrmSetup::CancelButton_Click);
+    connect(cmdKeys, &QPushButton::clicked, this, &FrmSetup::cmdKeys_Click);
 }
 
 void FrmSetup::load()
@@ -76,11 +84,13 @@ void FrmSetup::load()
     const QString fontSize = QString::number(state.bodyFontSize);
     ComboBodyFontSize->setCurrentIndex(ComboBodyFontSize->findText(fontSize));
     ComboBodyFontSize->setEditText(fontSize);
+    txtResumeRewindSecond->setText(QString::number(state.resumeRewindSecond));
 }
 
 void FrmSetup::OKButton_Click()
 {
-    const SetupTexts texts{txtSkipSecond->text(), txtFastSkipSecond->text(), ComboBodyFontSize->currentText()};
+    const SetupTexts texts{txtSkipSecond->text(), txtFastSkipSecond->text(), ComboBodyFontSize->currentText(),
+                           txtResumeRewindSecond->text()};
     switch (applySetupTexts(texts, window_.state())) {
     case SetupCheck::SkipNotNumeric:
         window_.dialogs().message(this, QStringLiteral("跳跃秒数需要是数字"));
@@ -103,12 +113,22 @@ void FrmSetup::CancelButton_Click()
     reject();
 }
 
+void FrmSetup::cmdKeys_Click()
+{
+    FrmKeys dialog(window_, this);
+    dialog.exec();
+}
+
 void FrmSetup::storeTexts()
 {
     SettingsStore& settings = window_.settings();
     settings.writeSetting(QStringLiteral("SkipSecond"), txtSkipSecond->text());
     settings.writeSetting(QStringLiteral("FastSkipSecond"), txtFastSkipSecond->text());
     settings.writeSetting(QStringLiteral("BodyFontSize"), ComboBodyFontSize->currentText());
+    // Stored once it is set at all, so a file without it stays as it was.
+    const QString rewind = txtResumeRewindSecond->text().trimmed();
+    if (rewind != settings.readSetting(QStringLiteral("ResumeRewindSecond"), QStringLiteral("0")))
+        settings.writeSetting(QStringLiteral("ResumeRewindSecond"), rewind);
 }
 
 }  // namespace tingxie

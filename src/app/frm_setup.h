@@ -10,7 +10,8 @@ namespace tingxie {
 
 class FrmMain;
 
-// "设置": the two skip distances and the dictation font size. Holds no values
+// "设置": the two skip distances, the dictation font size, the rewind on
+// resume, and the way to the key dialog. Holds no values
 // of its own; it edits the main window's fields and the settings file.
 class FrmSetup : public QDialog {
     Q_OBJECT
@@ -24,10 +25,14 @@ public:
     // value shows why and stays open.
     void OKButton_Click();
     void CancelButton_Click();
+    // Opens the key dialog over this one.
+    void cmdKeys_Click();
 
     QLineEdit* txtSkipSecond = nullptr;
     QLineEdit* txtFastSkipSecond = nullptr;
     QComboBox* ComboBodyFontSize = nullptr;
+    QLineEdit* txtResumeRewindSecond = nullptr;
+    QPushButton* cmdKeys = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 

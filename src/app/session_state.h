@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input/key_bindings.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -13,6 +15,10 @@ struct SessionState {
     std::int16_t skipSecond = 1;
     std::int16_t fastSkipSecond = 3;
     std::int16_t bodyFontSize = 12;
+    // Seconds playback moves back when it resumes from a pause; 0 = off.
+    std::int16_t resumeRewindSecond = 0;
+    // Which keys start which command (key dialog).
+    KeyBindings keyBindings;
     QString msgNumber = QStringLiteral("0");
     QString msgVersion = QStringLiteral("0");
     std::int16_t msgInterval = 3;

@@ -64,11 +64,15 @@ SetupCheck applySetupTexts(const SetupTexts& texts, SessionState& state)
     const auto skip = settingNumber(texts.skipSecond);
     const auto fastSkip = settingNumber(texts.fastSkipSecond);
     const auto fontSize = settingNumber(texts.bodyFontSize);
-    if (!skip || !fastSkip || !fontSize || !isBodyFontSize(*fontSize))
+    const std::int16_t rewind = isNumericText(texts.resumeRewindSecond)
+        ? settingNumber(texts.resumeRewindSecond).value_or(-1)
+        : -1;
+    if (!skip || !fastSkip || !fontSize || !isBodyFontSize(*fontSize) || rewind < 0)
         return SetupCheck::InvalidNumber;
     state.skipSecond = *skip;
     state.fastSkipSecond = *fastSkip;
     state.bodyFontSize = *fontSize;
+    state.resumeRewindSecond = rewind;
     return SetupCheck::Accepted;
 }
 

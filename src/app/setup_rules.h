@@ -22,11 +22,12 @@ bool isNumericText(QStringView text);
 // it is read back at start-up; nothing when it does not fit 16 bits.
 std::optional<std::int16_t> settingNumber(const QString& text);
 
-// The three texts of the settings dialog.
+// The texts of the settings dialog.
 struct SetupTexts {
     QString skipSecond;
     QString fastSkipSecond;
     QString bodyFontSize;
+    QString resumeRewindSecond = QStringLiteral("0");
 };
 
 enum class SetupCheck {
@@ -35,8 +36,9 @@ enum class SetupCheck {
     InvalidNumber,
 };
 
-// Assigns skipSecond, fastSkipSecond and bodyFontSize when all three can be
-// taken; a refused text changes nothing.
+// Assigns skipSecond, fastSkipSecond, bodyFontSize and resumeRewindSecond
+// when all can be taken; a refused text changes nothing. The rewind must be
+// a number of seconds from 0 up.
 SetupCheck applySetupTexts(const SetupTexts& texts, SessionState& state);
 
 }  // namespace tingxie

@@ -23,6 +23,10 @@ void loadStartupSettings(SettingsStore& store, SessionState& state, const QDate&
     state.bodyFontSize = settingToInt16(store.readSetting(QStringLiteral("BodyFontSize"), QStringLiteral("12")), 12);
     if (!isBodyFontSize(state.bodyFontSize))
         state.bodyFontSize = 12;
+    state.resumeRewindSecond = settingToInt16(store.readSetting(QStringLiteral("ResumeRewindSecond"), QStringLiteral("0")), 0);
+    if (state.resumeRewindSecond < 0)
+        state.resumeRewindSecond = 0;
+    state.keyBindings = readKeyBindings(store);
     if (state.initDate.isEmpty()) {
         state.initDate = shortDateText(today);
         store.writeSetting(QStringLiteral("initDate"), state.initDate);

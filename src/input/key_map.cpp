@@ -67,26 +67,39 @@ private:
         }
     }
 
+    // A command's key, exactly or, for a key bound without modifiers, in any state.
+    bool isCommand(KeyCommand command) const
+    {
+        const WindowKey pressed{result_.keyCode, result_.shift};
+        const WindowKey bound = context_.bindings.key(command);
+        if (pressed == bound)
+            return true;
+        if (bound.shift != 0 || bound.keyCode != pressed.keyCode || context_.bindings.commandOf(pressed))
+            return false;
+        return !(command == KeyCommand::RepeatToggle && pressed.shift == kAltBit);
+    }
+
     void arrowTranslation()
     {
         if (!context_.arrowKeyControl || result_.shift == kAltBit)
             return;
-        int translated = 0;
+        std::optional<KeyCommand> command;
         if (isKey(vk::Down))
-            translated = vk::Space;
+            command = KeyCommand::PlayPause;
         else if (isKey(vk::Left))
-            translated = vk::J;
+            command = KeyCommand::LongBack;
         else if (isKey(vk::Right))
-            translated = vk::Semicolon;
-        if (translated != 0) {
-            result_.keyCode = translated;
-            result_.shift = kAltBit;
+            command = KeyCommand::LongForward;
+        if (command) {
+            const WindowKey key = context_.bindings.key(*command);
+            result_.keyCode = key.keyCode;
+            result_.shift = key.shift;
         }
     }
 
     void playbackKeys()
     {
-        if (isAlt(vk::Space)) {
+        if (isCommand(KeyCommand::PlayPause)) {
             if (context_.playState == kPlayStateNothing)
                 act(KeyActionKind::StartButton);
             else if (context_.playState == kPlayStatePlaying)
@@ -94,31 +107,31 @@ private:
             else
                 act(KeyActionKind::Play);
         }
-        if (isAlt(vk::J))
+        if (isCommand(KeyCommand::LongBack))
             act(KeyActionKind::JumpBack, context_.fastSkipSecond, true);
-        if (isAlt(vk::Semicolon))
+        if (isCommand(KeyCommand::LongForward))
             act(KeyActionKind::JumpForward, context_.fastSkipSecond);
-        if (isAlt(vk::Up))
+        if (isCommand(KeyCommand::VolumeUp))
             stepSlider(KeyActionKind::SetVolumeSlider, context_.volumeSliderValue, -1, kVolumeMin, kVolumeMax);
-        if (isAlt(vk::Down))
+        else if (isCommand(KeyCommand::VolumeDown))
             stepSlider(KeyActionKind::SetVolumeSlider, context_.volumeSliderValue, +1, kVolumeMin, kVolumeMax);
-        if (isAlt(vk::Left))
+        else if (isCommand(KeyCommand::Slower))
             stepSlider(KeyActionKind::SetRateSlider, context_.rateSliderValue, -1, kRateMin, kRateMax);
-        if (isAlt(vk::Right))
+        else if (isCommand(KeyCommand::Faster))
             stepSlider(KeyActionKind::SetRateSlider, context_.rateSliderValue, +1, kRateMin, kRateMax);
-        if (isAlt(vk::K))
+        if (isCommand(KeyCommand::ShortBack))
             act(KeyActionKind::JumpBack, context_.skipSecond, true);
-        if (isAlt(vk::L))
+        if (isCommand(KeyCommand::ShortForward))
             act(KeyActionKind::JumpForward, context_.skipSecond);
     }
 
     void functionKeys()
     {
-        if (isKey(vk::F2))
+        if (isCommand(KeyCommand::RepeatStart))
             act(KeyActionKind::RepeatStartHere);
-        if (isKey(vk::F3))
+        if (isCommand(KeyCommand::RepeatEnd))
             act(KeyActionKind::RepeatEndHere);
-        if (isKey(vk::F4) && result_.shift != kAltBit) {
+        if (isCommand(KeyCommand::RepeatToggle)) {
             act(KeyActionKind::ToggleRepeat);
             consume();
         }
@@ -130,7 +143,7 @@ private:
 
     void windowKeys()
     {
-        if (isAlt(vk::F1))
+        if (isCommand(KeyCommand::ShowProgram))
             act(KeyActionKind::ShowMainWindow);
         if (isAlt(vk::Esc) && context_.hideKeyOption)
             act(KeyActionKind::HideAll);
@@ -153,26 +166,43 @@ int hookShiftState(bool shiftDown, bool ctrlDown, int fallback)
     return fallback;
 }
 
+std::optional<HookKey> hookKey(int keyCode, int shift, const KeyBindings& bindings)
+{
+    const auto globalCommand = [&bindings](WindowKey key) -> std::optional<KeyCommand> {
+        const std::optional<KeyCommand> command = bindings.commandOf(key);
+        if (command && keyCommandInfo(*command).global)
+            return command;
+        return std::nullopt;
+    };
+    if (globalCommand({keyCode, shift}))
+        return HookKey{keyCode, shift};
+    if (shift != (kAltBit | kShiftBit))
+        return std::nullopt;
+    const std::optional<KeyCommand> command = globalCommand({keyCode, kAltBit});
+    if (!command)
+        return std::nullopt;
+    if (*command == KeyCommand::PlayPause || *command == KeyCommand::ShowProgram)
+        return HookKey{keyCode, kAltBit};
+    return HookKey{keyCode, hookShiftState(true, false)};
+}
+
 std::optional<HookKey> hookAltKey(int keyCode, int shift)
 {
-    if ((shift & kAltBit) == 0 || (shift & kCtrlBit) != 0)
-        return std::nullopt;
-    switch (keyCode) {
-    case vk::Space:
-    case vk::F1:
-        return HookKey{keyCode, kAltBit};
-    case vk::J:
-    case vk::K:
-    case vk::L:
-    case vk::Semicolon:
-    case vk::Left:
-    case vk::Up:
-    case vk::Right:
-    case vk::Down:
-        return HookKey{keyCode, hookShiftState((shift & kShiftBit) != 0, false)};
-    default:
-        return std::nullopt;
+    return hookKey(keyCode, shift, KeyBindings());
+}
+
+std::vector<WindowKey> hookedKeys(const KeyBindings& bindings)
+{
+    std::vector<WindowKey> keys;
+    for (const KeyCommandInfo& info : keyCommands()) {
+        if (!info.global)
+            continue;
+        const WindowKey key = bindings.key(info.command);
+        keys.push_back(key);
+        if (key.shift == kAltBit)
+            keys.push_back({key.keyCode, kAltBit | kShiftBit});
     }
+    return keys;
 }
 
 KeyMapResult mapWindowKey(int keyCode, int shift, const KeyMapContext& context)

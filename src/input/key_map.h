@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input/key_bindings.h"
+
 #include <optional>
 #include <vector>
 
@@ -48,11 +50,17 @@ struct HookKey {
     bool operator==(const HookKey&) const = default;
 };
 
-// The playback keys taken with Alt before any control sees them: with Alt
-// down and Ctrl not, Space and F1 go to the key handler as Alt alone; J, K,
-// L, ; and the arrows with hookShiftState (Alt+Shift+Left gives Left with 1).
-// Nothing for any other key, which is let through.
+// The keys taken before any control sees them (and, with global control,
+// from every program): the key of each global command exactly, and for an Alt
+// key its Alt+Shift form, which play/pause and show-program take as the key
+// itself and the others hand on as Shift alone (Alt+Shift+Left gives Left
+// with 1). Nothing for any other key, which is let through.
+std::optional<HookKey> hookKey(int keyCode, int shift, const KeyBindings& bindings);
+// hookKey with the program's own keys.
 std::optional<HookKey> hookAltKey(int keyCode, int shift);
+
+// The key combinations hookKey takes, for system-wide grabs.
+std::vector<WindowKey> hookedKeys(const KeyBindings& bindings);
 
 // What the shortcut rows read from the main window.
 struct KeyMapContext {
@@ -63,6 +71,7 @@ struct KeyMapContext {
     int rateSliderValue = 0;       // sliderRate, -3 .. 3
     int skipSecond = 1;
     int fastSkipSecond = 3;
+    KeyBindings bindings;
 };
 
 enum class KeyActionKind {
@@ -99,8 +108,10 @@ struct KeyMapResult {
     bool consumed() const { return keyCode == 0; }
 };
 
-// The main window's key-down rows, tested in order. A slider step past the
-// end of its range gives no action.
+// The main window's key-down rows, tested in order. A command's key matches
+// exactly; a key bound without Shift, Ctrl or Alt matches in any state unless
+// another command has that exact key (the repeat switch not with Alt alone,
+// which closes windows). A slider step past the end of its range gives no action.
 KeyMapResult mapWindowKey(int keyCode, int shift, const KeyMapContext& context);
 
 // The main window's key-press rule: the line feed of Ctrl+Enter is dropped.

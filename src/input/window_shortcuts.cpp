@@ -35,11 +35,6 @@ void WindowShortcuts::setGlobalKeys(GlobalKeys* keys)
     connect(globalKeys_, &GlobalKeys::doubleEsc, this, [this] { Form_KeyDown(vk::Esc, kAltBit); });
 }
 
-bool WindowShortcuts::globalKeysActive() const
-{
-    return globalKeys_ && globalKeys_->isAvailable() && globalKeys_->globalControl();
-}
-
 KeyMapResult WindowShortcuts::Form_KeyDown(int keyCode, int shift)
 {
     const MainControls& ui = window_.ui;
@@ -52,6 +47,7 @@ KeyMapResult WindowShortcuts::Form_KeyDown(int keyCode, int shift)
     context.rateSliderValue = ui.sliderRate->value();
     context.skipSecond = state.skipSecond;
     context.fastSkipSecond = state.fastSkipSecond;
+    context.bindings = state.keyBindings;
     const KeyMapResult result = mapWindowKey(keyCode, shift, context);
     for (const KeyAction& action : result.actions)
         carryOut(action);
@@ -73,7 +69,7 @@ void WindowShortcuts::carryOut(const KeyAction& action)
     case KeyActionKind::Save: window_.document().btnSave_Click(); break;
     case KeyActionKind::StartButton: window_.mediaSession().btnStart_Click(); break;
     case KeyActionKind::Pause: player.pause(); break;
-    case KeyActionKind::Play: player.play(); break;
+    case KeyActionKind::Play: window_.mediaSession().play(); break;
     case KeyActionKind::JumpBack: jumpBack(action.value, action.stoppedRule); break;
     case KeyActionKind::JumpForward: jump(action.value); break;
     case KeyActionKind::SetVolumeSlider: ui.sliderVolume->setValue(action.value); break;
@@ -124,8 +120,7 @@ void WindowShortcuts::setGlobalControl(bool on)
 {
     window_.helpAndOptions().setOptionChecked(kOptionGlobalControl, on);
     window_.helpAndOptions().lstOtherOptions_Click();
-    if (globalKeys_ && globalKeys_->isAvailable())
-        globalKeys_->setGlobalControl(on);
+    window_.switchGlobalKeys(on);
 }
 
 void WindowShortcuts::hideAll()
@@ -135,7 +130,8 @@ void WindowShortcuts::hideAll()
     // Without Alt+F1 in our hands the user would have no way back.
     if (!globalKeys_ || !globalKeys_->isHideKeyGrabbed()) {
         setGlobalControl(globalBefore);
-        window_.showNotice(QStringLiteral("Alt+F1 已被其他程序占用，无法隐藏窗口"));
+        window_.showNotice(keyDisplayText(window_.state().keyBindings.key(KeyCommand::ShowProgram))
+                           + QStringLiteral(" 已被其他程序占用，无法隐藏窗口"));
         return;
     }
     window_.hide();
@@ -164,12 +160,11 @@ bool WindowShortcuts::handleKeyPress(QKeyEvent* event)
         return true;
     if (key.keyCode == 0)
         return false;
-    // While global control is on, X hands these keys to the global keys instead.
-    if (!globalKeysActive()) {
-        if (const std::optional<HookKey> hook = hookAltKey(key.keyCode, key.shift)) {
-            Form_KeyDown(hook->keyCode, hook->shift);
-            return true;
-        }
+    // A key the system-wide grab took never comes here; this one is ours too
+    // (global control off, or another program holds its grab) and must not type.
+    if (const std::optional<HookKey> hook = hookKey(key.keyCode, key.shift, window_.state().keyBindings)) {
+        Form_KeyDown(hook->keyCode, hook->shift);
+        return true;
     }
     const KeyMapResult result = Form_KeyDown(key.keyCode, key.shift);
     return result.consumed() || result.keyCode != key.keyCode || result.shift != key.shift;

@@ -21,7 +21,6 @@ public:
     // The system-wide keys; null or unavailable: shortcuts work only inside the window.
     void setGlobalKeys(GlobalKeys* keys);
     GlobalKeys* globalKeys() const { return globalKeys_; }
-    bool globalKeysActive() const;
 
     // Carries out the key's shortcuts; the result says whether the key is
     // consumed or which key goes on to the focused control.

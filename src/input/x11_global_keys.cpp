@@ -17,17 +17,29 @@ namespace tingxie {
 
 namespace {
 
-// The keys grabbed with Alt and their codes for the key handler.
-struct ShortcutKey {
-    KeySym keysym;
-    int keyCode;
-};
-
-constexpr ShortcutKey kShortcutKeys[] = {
-    {XK_space, vk::Space}, {XK_j, vk::J},   {XK_k, vk::K},         {XK_l, vk::L},
-    {XK_semicolon, vk::Semicolon},            {XK_Left, vk::Left},   {XK_Up, vk::Up},
-    {XK_Right, vk::Right}, {XK_Down, vk::Down}, {XK_F1, vk::F1},
-};
+// The X key of one of the program's key codes; NoSymbol for codes it has none for.
+KeySym keysymOf(int keyCode)
+{
+    if (keyCode >= 'A' && keyCode <= 'Z')
+        return XK_a + (keyCode - 'A');
+    if (keyCode >= '0' && keyCode <= '9')
+        return XK_0 + (keyCode - '0');
+    if (keyCode >= vk::F1 && keyCode < vk::F1 + 24)
+        return XK_F1 + (keyCode - vk::F1);
+    static const std::pair<int, KeySym> named[] = {
+        {8, XK_BackSpace}, {9, XK_Tab},        {13, XK_Return},     {19, XK_Pause},       {27, XK_Escape},
+        {32, XK_space},    {33, XK_Prior},     {34, XK_Next},       {35, XK_End},         {36, XK_Home},
+        {37, XK_Left},     {38, XK_Up},        {39, XK_Right},      {40, XK_Down},        {45, XK_Insert},
+        {46, XK_Delete},   {186, XK_semicolon}, {187, XK_equal},    {188, XK_comma},      {189, XK_minus},
+        {190, XK_period},  {191, XK_slash},    {192, XK_grave},     {219, XK_bracketleft}, {220, XK_backslash},
+        {221, XK_bracketright}, {222, XK_apostrophe},
+    };
+    for (const auto& [code, keysym] : named) {
+        if (code == keyCode)
+            return keysym;
+    }
+    return NoSymbol;
+}
 
 // Collects BadAccess errors of one display while it is installed; errors of
 // other displays go to the handler it replaced.
@@ -115,25 +127,39 @@ public:
 
     int socket() const { return ConnectionNumber(display_); }
 
+    void setBindings(const KeyBindings& bindings) { bindings_ = bindings; }
+    const KeyBindings& bindings() const { return bindings_; }
+
+    // Grabs every hooked key; a key another program holds is noted, the
+    // others are taken all the same.
     void grabAll()
     {
         ungrabAll();
         GrabErrorTrap trap(display_);
-        std::vector<unsigned long> hideKeyRequests;  // Alt+F1 without Shift
-        for (const ShortcutKey& key : kShortcutKeys) {
-            const KeyCode keycode = XKeysymToKeycode(display_, key.keysym);
+        struct Request {
+            WindowKey key;
+            unsigned long serial;
+        };
+        std::vector<Request> requests;
+        for (const WindowKey& key : hookedKeys(bindings_)) {
+            const KeyCode keycode = XKeysymToKeycode(display_, keysymOf(key.keyCode));
             if (keycode == 0)
                 continue;  // 0 would grab every key
-            for (unsigned int modifiers : grabModifiers()) {
-                if (key.keyCode == vk::F1 && (modifiers & ShiftMask) == 0)
-                    hideKeyRequests.push_back(NextRequest(display_));
+            for (unsigned int modifiers : grabModifiers(key.shift)) {
+                requests.push_back({key, NextRequest(display_)});
                 XGrabKey(display_, keycode, modifiers, root_, False, GrabModeAsync, GrabModeAsync);
                 grabbed_.push_back({keycode, modifiers});
             }
         }
         XSync(display_, False);
-        hideKeyGrabbed_ = !hideKeyRequests.empty()
-            && std::none_of(hideKeyRequests.begin(), hideKeyRequests.end(), &GrabErrorTrap::failed);
+        for (const Request& request : requests) {
+            if (GrabErrorTrap::failed(request.serial) && bindings_.commandOf(request.key)
+                && std::find(held_.begin(), held_.end(), request.key) == held_.end())
+                held_.push_back(request.key);
+        }
+        const WindowKey showKey = bindings_.key(KeyCommand::ShowProgram);
+        hideKeyGrabbed_ = XKeysymToKeycode(display_, keysymOf(showKey.keyCode)) != 0
+            && std::find(held_.begin(), held_.end(), showKey) == held_.end();
     }
 
     void ungrabAll()
@@ -141,10 +167,13 @@ public:
         for (const auto& [keycode, modifiers] : grabbed_)
             XUngrabKey(display_, keycode, modifiers, root_);
         grabbed_.clear();
+        held_.clear();
         hideKeyGrabbed_ = false;
         XFlush(display_);
     }
 
+    bool isGrabbing() const { return !grabbed_.empty(); }
+    const QList<WindowKey>& held() const { return held_; }
     bool hideKeyGrabbed() const { return hideKeyGrabbed_; }
 
     // Handles every event already read or waiting on the socket.
@@ -180,37 +209,38 @@ private:
         if (event.request == MappingPointer)
             return;
         readKeyboardMapping();
-        if (!grabbed_.empty())
+        if (isGrabbing())
             grabAll();
     }
 
-    // Alt and Alt+Shift, each with and without CapsLock and NumLock; Ctrl+Alt
-    // stays with the focused program.
-    std::vector<unsigned int> grabModifiers() const
+    // The key's modifiers, each with and without CapsLock and NumLock.
+    std::vector<unsigned int> grabModifiers(int shift) const
     {
-        std::vector<unsigned int> locks{0, LockMask};
+        unsigned int base = 0;
+        if (shift & kShiftBit)
+            base |= ShiftMask;
+        if (shift & kCtrlBit)
+            base |= ControlMask;
+        if (shift & kAltBit)
+            base |= altMask_;
+        std::vector<unsigned int> result{base, base | LockMask};
         if (numLockMask_ != 0)
-            locks.insert(locks.end(), {numLockMask_, numLockMask_ | LockMask});
-        std::vector<unsigned int> result;
-        for (unsigned int base : {altMask_, altMask_ | ShiftMask}) {
-            for (unsigned int lock : locks)
-                result.push_back(base | lock);
-        }
+            result.insert(result.end(), {base | numLockMask_, base | numLockMask_ | LockMask});
         return result;
     }
 
     // While a grabbed key is held, its repeats come here also after Alt is let
-    // go or Ctrl joins; hookAltKey leaves those out.
+    // go or Ctrl joins; hookKey leaves those out.
     template <typename KeyDown>
     void keyPress(const XKeyEvent& event, KeyDown& keyDown)
     {
         const int shift = ((event.state & ShiftMask) ? kShiftBit : 0) | ((event.state & ControlMask) ? kCtrlBit : 0)
             | ((event.state & altMask_) ? kAltBit : 0);
-        for (const ShortcutKey& key : kShortcutKeys) {
-            if (XKeysymToKeycode(display_, key.keysym) != event.keycode)
+        for (const WindowKey& key : hookedKeys(bindings_)) {
+            if (XKeysymToKeycode(display_, keysymOf(key.keyCode)) != event.keycode)
                 continue;
-            if (const auto hookKey = hookAltKey(key.keyCode, shift))
-                keyDown(hookKey->keyCode, hookKey->shift);
+            if (const auto hooked = hookKey(key.keyCode, shift, bindings_))
+                keyDown(hooked->keyCode, hooked->shift);
             return;
         }
     }
@@ -254,7 +284,9 @@ private:
     unsigned int altMask_ = 0;
     unsigned int numLockMask_ = 0;
     int xiOpcode_ = -1;
+    KeyBindings bindings_;
     std::vector<std::pair<KeyCode, unsigned int>> grabbed_;
+    QList<WindowKey> held_;
     bool hideKeyGrabbed_ = false;
 };
 
@@ -294,6 +326,21 @@ void X11GlobalKeys::setGlobalControl(bool on)
     else
         connection_->ungrabAll();
     processEventsLater();
+}
+
+void X11GlobalKeys::setBindings(const KeyBindings& bindings)
+{
+    if (!connection_ || bindings == connection_->bindings())
+        return;
+    connection_->setBindings(bindings);
+    if (globalControl_)
+        connection_->grabAll();
+    processEventsLater();
+}
+
+QList<WindowKey> X11GlobalKeys::heldKeys() const
+{
+    return connection_ ? connection_->held() : QList<WindowKey>();
 }
 
 bool X11GlobalKeys::globalControl() const

@@ -10,7 +10,7 @@ class QSocketNotifier;
 namespace tingxie {
 
 // GlobalKeys over X11, on a display connection of its own: XGrabKey on the
-// root window for the Alt shortcuts, XInput2 raw key events for the double
+// root window for the bound keys (each also with CapsLock and NumLock), XInput2 raw key events for the double
 // Esc. Unavailable unless Qt runs on xcb and the display opens.
 class X11GlobalKeys : public GlobalKeys {
     Q_OBJECT
@@ -19,8 +19,10 @@ public:
     ~X11GlobalKeys() override;
 
     bool isAvailable() const override;
+    void setBindings(const KeyBindings& bindings) override;
     void setGlobalControl(bool on) override;
     bool globalControl() const override;
+    QList<WindowKey> heldKeys() const override;
     bool isHideKeyGrabbed() const override;
 
 private:

@@ -87,9 +87,18 @@ void MediaSession::btnStart_Click()
                 return;
             player.setUrl(path);
         }
-        player.play();
+        play();
     }
     ui.txtBody->setFocus();
+}
+
+void MediaSession::play()
+{
+    MediaPlayer& player = window_.player();
+    const int rewind = window_.state().resumeRewindSecond;
+    if (player.playState() == MediaPlayer::Paused && rewind > 0)
+        player.setCurrentPosition(resumePosition(player.currentPosition(), rewind));
+    player.play();
 }
 
 void MediaSession::MP_OpenStateChange(int newState)

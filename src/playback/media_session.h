@@ -17,6 +17,8 @@ public:
     void txtFileName_Change();
     void btnFileToPlayBrowse_Click();
     void btnStart_Click();
+    // Plays; resuming from a pause, first moves back the rewind of the settings.
+    void play();
     void MP_OpenStateChange(int newState);
     void MP_PlayStateChange(int newState);
     void MP_MediaError();

@@ -122,4 +122,34 @@ QRect videoWindowFrame(const QRect& mainFrame, const QRect& screenArea, const QS
     return QRect(QPoint(screenArea.right() + 1 - frame.width() - 20, screenArea.top() + 40), frame);
 }
 
+int nearestRateStep(double rate)
+{
+    int best = kRateStepMin;
+    for (int step = kRateStepMin + 1; step <= kRateStepMax; ++step) {
+        if (std::abs(rateForStep(step) - rate) < std::abs(rateForStep(best) - rate))
+            best = step;
+    }
+    return best;
+}
+
+QString mprisPlaybackStatus(int playState)
+{
+    switch (playState) {
+    case 3:  // playing
+    case 4:  // scanning
+    case 5:
+    case 6:  // buffering: playback goes on by itself
+        return QStringLiteral("Playing");
+    case 2:
+        return QStringLiteral("Paused");
+    default:
+        return QStringLiteral("Stopped");
+    }
+}
+
+double resumePosition(double position, int rewindSeconds)
+{
+    return rewindSeconds > 0 ? std::max(0.0, position - rewindSeconds) : position;
+}
+
 }  // namespace tingxie

@@ -13,6 +13,15 @@ double rateForStep(int step);
 // "0.8" below normal speed, " 1" / " 1.2" (a blank where a sign would stand) from normal up.
 QString rateToolTip(int step);
 
+// The rate step whose rate is nearest to rate.
+int nearestRateStep(double rate);
+
+// The MPRIS playback status of a play state: "Playing", "Paused" or "Stopped".
+QString mprisPlaybackStatus(int playState);
+
+// Where playback resumes after a pause: rewindSeconds back, not before 0.
+double resumePosition(double position, int rewindSeconds);
+
 // Volume 0-100 from any number; the volume slider's 0 (top) is loudest.
 int clampVolume(int volume);
 int volumeForSliderValue(int value);

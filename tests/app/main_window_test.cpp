@@ -349,6 +349,23 @@ TEST_F(MainWindowTest, ANoticeStaysReadableForEightSecondsWhileStateTextsArrive)
     EXPECT_FALSE(window->noticeShowing());
 }
 
+TEST_F(MainWindowTest, NoticesThatArriveTogetherAreEachReadableInTurn)
+{
+    const auto panel1 = [this] { return ui().StatusBar1->panelText(1); };
+    const QString first = QStringLiteral("以下快捷键已被其他程序占用：Alt+空格");
+    window->showNotice(first);
+    player.reportAudioOutputMissing();
+    QTest::qWait(5);
+    window->showNotice(first);
+    window->showStatus(QStringLiteral("当前状态：正在播放"));
+    EXPECT_EQ(panel1(), first);
+    window->endNotice();  // as the timer does
+    EXPECT_EQ(panel1(), QStringLiteral("未找到音频输出设备，将无声播放"));
+    EXPECT_TRUE(window->findChild<QTimer*>(QStringLiteral("noticeTimer"))->isActive()) << "eight seconds of its own";
+    window->endNotice();
+    EXPECT_EQ(panel1(), QStringLiteral("当前状态：正在播放"));
+}
+
 TEST_F(MainWindowTest, WithoutSystemWideKeysTheStatusBarSaysSo)
 {
     // The fixture's window has no system-wide keys, as on a desktop without X11.

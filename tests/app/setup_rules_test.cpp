@@ -74,5 +74,28 @@ TEST(SetupRules, ApplyTakesAllThreeValuesOrNone)
     }
 }
 
+TEST(SetupRules, TheRewindOnResumeIsWholeSecondsFromZeroUp)
+{
+    const struct {
+        const char* rewind;
+        SetupCheck check;
+        std::int16_t stored;
+    } cases[] = {
+        {"0", SetupCheck::Accepted, 0},        {"2", SetupCheck::Accepted, 2},
+        {" 2.5 ", SetupCheck::Accepted, 2},    {"-1", SetupCheck::InvalidNumber, 9},
+        {"", SetupCheck::InvalidNumber, 9},    {"soon", SetupCheck::InvalidNumber, 9},
+        {"40000", SetupCheck::InvalidNumber, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rewind);
+        SessionState state;
+        state.resumeRewindSecond = 9;
+        state.skipSecond = 1;
+        EXPECT_EQ(applySetupTexts({"5", "6", "12", QString::fromUtf8(c.rewind)}, state), c.check);
+        EXPECT_EQ(state.resumeRewindSecond, c.stored);
+        EXPECT_EQ(state.skipSecond, c.check == SetupCheck::Accepted ? 5 : 1) << "all values or none";
+    }
+}
+
 }  // namespace
 }  // namespace tingxie

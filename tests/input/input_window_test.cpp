@@ -1,12 +1,14 @@
 // The main window's keyboard and file drop, with a scripted player, scripted
 // dialogs and scripted system-wide keys.
 #include "app/frm_main.h"
+#include "app/frm_setup.h"
 #include "app/help_and_options.h"
 #include "app/help_text.h"
 #include "app/settings_store.h"
 #include "app/status_bar.h"
 #include "dictation/dictation_document.h"
 #include "input/file_drop.h"
+#include "input/frm_keys.h"
 #include "input/key_map.h"
 #include "input/window_shortcuts.h"
 #include "playback/position_control.h"
@@ -17,8 +19,11 @@
 #include "support/scripted_media_player.h"
 #include "support/test_files.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeySequenceEdit>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -311,6 +316,153 @@ TEST_F(InputWindowTest, DroppedMediaAndMixedFilesOpenInOrder)
     EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("无法读取文件：") + missing));
     EXPECT_EQ(ui().txtFileName->text(), inBooks);
     EXPECT_EQ(player.url(), inBooks);
+}
+
+constexpr WindowKey kAltSpace{vk::Space, kAltBit};
+constexpr WindowKey kAltF1{vk::F1, kAltBit};
+constexpr int kF7 = 118;
+
+// Another program holds Alt+Space, as the window manager does on many desktops.
+TEST_F(InputWindowTest, HeldKeysAreNamedAtStartAndAHeldKeyStillWorksInTheWindowWithoutTyping)
+{
+    globalKeys.heldByOthers = {kAltSpace, kAltF1};
+    ASSERT_TRUE(openWindow(&globalKeys));
+    EXPECT_EQ(ui().StatusBar1->panelText(1), QStringLiteral("以下快捷键已被其他程序占用：Alt+空格、Alt+F1"));
+
+    // The held key reaches the window, which plays and types nothing.
+    ASSERT_TRUE(globalKeys.globalControl());
+    open(song);
+    ui().txtBody->setFocus();
+    QTest::keyClick(ui().txtBody, Qt::Key_Space, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_TRUE(ui().txtBody->toPlainText().isEmpty());
+    QTest::keyClick(ui().txtBody, Qt::Key_Space, Qt::AltModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(player.playState(), MediaPlayer::Paused);
+    EXPECT_TRUE(ui().txtBody->toPlainText().isEmpty());
+
+    // Turning global control on again names them again.
+    window->helpAndOptions().setOptionChecked(kOptionGlobalControl, false);
+    ui().StatusBar1->setPanelText(1, QString());
+    globalKeys.heldByOthers = {kAltF1};
+    window->helpAndOptions().setOptionChecked(kOptionGlobalControl, true);
+    EXPECT_EQ(ui().StatusBar1->panelText(1), QStringLiteral("以下快捷键已被其他程序占用：Alt+F1"));
+}
+
+TEST_F(InputWindowTest, TheKeyDialogIsOpenedFromTheSettingsAndMarksHeldKeys)
+{
+    globalKeys.heldByOthers = {kAltSpace};
+    window->helpAndOptions().setOptionChecked(kOptionGlobalControl, false);
+    window->helpAndOptions().setOptionChecked(kOptionGlobalControl, true);
+    FrmSetup setup(*window);
+    EXPECT_EQ(setup.cmdKeys->text(), QStringLiteral("快捷键(&K)..."));
+    QString opened;
+    QTimer::singleShot(0, &setup, [&] {
+        auto* keys = qobject_cast<FrmKeys*>(QApplication::activeModalWidget());
+        ASSERT_NE(keys, nullptr);
+        opened = keys->windowTitle();
+        EXPECT_EQ(keys->heldMark(KeyCommand::PlayPause)->text(), QStringLiteral("已被其他程序占用"));
+        EXPECT_TRUE(keys->heldMark(KeyCommand::LongBack)->text().isEmpty());
+        EXPECT_EQ(keys->keyEdit(KeyCommand::LongForward)->keySequence(), QKeySequence(QStringLiteral("Alt+;")));
+        EXPECT_EQ(keys->findChildren<QKeySequenceEdit*>().size(), kKeyCommandCount);
+        keys->CancelButton_Click();
+    });
+    setup.cmdKeys->click();
+    EXPECT_EQ(opened, QStringLiteral("快捷键"));
+}
+
+TEST_F(InputWindowTest, PlayPauseReboundToF7WorksEverywhereRefusesDuplicatesAndSurvivesARestart)
+{
+    open(song);
+    {
+        FrmKeys keys(*window, window.get());
+        keys.setKey(KeyCommand::PlayPause, QKeySequence(Qt::Key_F7));
+        // As recorded: the editor finishes, and finishes again when the message takes its focus.
+        QKeySequenceEdit* longBack = keys.keyEdit(KeyCommand::LongBack);
+        longBack->setKeySequence(QKeySequence(Qt::Key_F7));
+        dialogs.whileOpen = [longBack](const test::ScriptedDialogs::Shown&) { emit longBack->editingFinished(); };
+        emit longBack->editingFinished();
+        dialogs.whileOpen = nullptr;
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0], QStringLiteral("F7 已用于“播放/暂停”，一个键不能做两件事，请换一个键"));
+        EXPECT_EQ(keys.key(KeyCommand::LongBack), (WindowKey{vk::J, kAltBit}));
+        EXPECT_EQ(keys.keyEdit(KeyCommand::LongBack)->keySequence(), QKeySequence(QStringLiteral("Alt+J")));
+        keys.setKey(KeyCommand::ShortBack, QKeySequence(QStringLiteral("Shift+K")));
+        EXPECT_EQ(dialogs.messages().size(), 2) << "a typing key is refused";
+        keys.OKButton_Click();
+        EXPECT_EQ(keys.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(globalKeys.bindings.key(KeyCommand::PlayPause), (WindowKey{kF7, 0})) << "the grabs follow at once";
+    EXPECT_TRUE(test::readBytes(settings.path()).contains("keyPlayPause=F7\r\n"));
+
+    QTest::keyClick(ui().txtBody, Qt::Key_F7);
+    settle();
+    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    globalKeys.sendKeyDown(kF7, 0);  // pressed in another program
+    settle();
+    EXPECT_EQ(player.playState(), MediaPlayer::Paused);
+    QTest::keyClick(ui().txtBody, Qt::Key_Space, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(player.playState(), MediaPlayer::Paused) << "Alt+Space is no longer play/pause";
+
+    ASSERT_TRUE(openWindow(&globalKeys, true));
+    EXPECT_EQ(state().keyBindings.key(KeyCommand::PlayPause), (WindowKey{kF7, 0}));
+    EXPECT_EQ(globalKeys.bindings, state().keyBindings);
+
+    FrmKeys keys(*window, window.get());
+    keys.cmdRestoreDefaults_Click();
+    EXPECT_EQ(keys.keyEdit(KeyCommand::PlayPause)->keySequence(), QKeySequence(QStringLiteral("Alt+Space")));
+    keys.OKButton_Click();
+    EXPECT_EQ(state().keyBindings, KeyBindings());
+    EXPECT_TRUE(test::readBytes(settings.path()).contains("keyPlayPause=Alt+Space\r\n"));
+}
+
+TEST_F(InputWindowTest, TheKeysPortableTextIsQtsOwn)
+{
+    for (const KeyCommandInfo& info : keyCommands()) {
+        const WindowKey key = info.defaultKey;
+        const QKeySequence sequence(*qtKeyCombination(key));
+        EXPECT_EQ(sequence.toString(QKeySequence::PortableText), keyPortableText(key));
+        EXPECT_EQ(QKeySequence::fromString(keyPortableText(key), QKeySequence::PortableText), sequence);
+    }
+    for (const char* text : {"Ctrl+Alt+Shift+PgDown", "F7", "Alt+=", "Ctrl+'", "Alt+Shift+Ins", "Pause"}) {
+        const QKeySequence sequence = QKeySequence::fromString(QString::fromLatin1(text));
+        const WindowKey key = windowKeyFromQt(sequence[0].key(), sequence[0].keyboardModifiers());
+        EXPECT_EQ(keyPortableText(key), QString::fromLatin1(text));
+    }
+}
+
+// Resuming from a pause by key or button goes back the rewind first.
+TEST_F(InputWindowTest, ResumingFromAPauseRewindsByTheSetting)
+{
+    open(song);
+    state().resumeRewindSecond = 3;
+    press(vk::Space, kAltBit);
+    ASSERT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_DOUBLE_EQ(player.currentPosition(), 0) << "starting from a stop does not rewind";
+    player.setPosition(20);
+    press(vk::Space, kAltBit);
+    ASSERT_EQ(player.playState(), MediaPlayer::Paused);
+    press(vk::Space, kAltBit);
+    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_DOUBLE_EQ(player.currentPosition(), 17);
+
+    player.setPosition(2);
+    player.pause();
+    settle();
+    ui().btnStart->click();
+    settle();
+    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_DOUBLE_EQ(player.currentPosition(), 0) << "not before the start";
+
+    state().resumeRewindSecond = 0;
+    player.setPosition(30);
+    player.pause();
+    settle();
+    ui().btnStart->click();
+    settle();
+    EXPECT_DOUBLE_EQ(player.currentPosition(), 30);
 }
 
 }  // namespace

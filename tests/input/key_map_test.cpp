@@ -1,9 +1,11 @@
 // The main window's shortcut rows, the arrow-key translation and the slider
 // limits, and the translation of Qt keys into the program's key codes.
+#include "app/settings_store.h"
 #include "input/double_esc.h"
 #include "input/key_map.h"
 #include "input/qt_keys.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -293,6 +295,144 @@ TEST(WindowKeyFromQt, GivesTheProgramsKeyCodesAndShiftBits)
     for (const auto& c : cases) {
         EXPECT_EQ(windowKeyFromQt(c.qtKey, c.modifiers), c.expected) << "Qt key 0x" << std::hex << c.qtKey;
     }
+}
+
+constexpr WindowKey kF7{118, kNone};
+
+TEST(KeyBindings, TheDefaultsAreTheProgramsOwnKeys)
+{
+    const KeyBindings keys;
+    const struct {
+        KeyCommand command;
+        const char* text;
+    } cases[] = {
+        {KeyCommand::PlayPause, "Alt+Space"}, {KeyCommand::LongBack, "Alt+J"},    {KeyCommand::LongForward, "Alt+;"},
+        {KeyCommand::ShortBack, "Alt+K"},     {KeyCommand::ShortForward, "Alt+L"}, {KeyCommand::VolumeUp, "Alt+Up"},
+        {KeyCommand::VolumeDown, "Alt+Down"}, {KeyCommand::Slower, "Alt+Left"},  {KeyCommand::Faster, "Alt+Right"},
+        {KeyCommand::RepeatStart, "F2"},      {KeyCommand::RepeatEnd, "F3"},      {KeyCommand::RepeatToggle, "F4"},
+        {KeyCommand::ShowProgram, "Alt+F1"},
+    };
+    ASSERT_EQ(std::size(cases), keyCommands().size());
+    for (const auto& c : cases)
+        EXPECT_EQ(keyPortableText(keys.key(c.command)), QString::fromLatin1(c.text));
+}
+
+TEST(KeyBindings, PortableTextReadsBackAndUnknownTextIsNoKey)
+{
+    const struct {
+        WindowKey key;
+        const char* text;
+    } cases[] = {
+        {{vk::Space, kAlt}, "Alt+Space"}, {{118, kNone}, "F7"},        {{135, kCtrl | kShift}, "Ctrl+Shift+F24"},
+        {{vk::Semicolon, kAlt | kShift}, "Alt+Shift+;"}, {{34, kCtrl | kAlt | kShift}, "Ctrl+Alt+Shift+PgDown"},
+        {{'7', kAlt}, "Alt+7"},          {{187, kAlt}, "Alt+="},      {{19, kNone}, "Pause"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keyPortableText(c.key), QString::fromLatin1(c.text));
+        EXPECT_EQ(keyFromPortableText(QString::fromLatin1(c.text)), c.key) << c.text;
+    }
+    EXPECT_EQ(keyFromPortableText(QStringLiteral("alt+space")), (WindowKey{vk::Space, kAlt}));
+    EXPECT_EQ(keyFromPortableText(QStringLiteral("Alt+Escape")), (WindowKey{vk::Esc, kAlt}));
+    for (const char* text : {"", "Alt+", "Hyper+J", "Alt+VolumeUp", "F25", "Alt+JJ"})
+        EXPECT_EQ(keyFromPortableText(QString::fromLatin1(text)), std::nullopt) << text;
+    EXPECT_EQ(keyDisplayText({vk::Space, kAlt}), QStringLiteral("Alt+空格"));
+}
+
+TEST(KeyBindings, KeysThatTypingFixedKeysOrAnotherCommandNeedAreRefused)
+{
+    KeyBindings keys;
+    KeyCommand other = KeyCommand::PlayPause;
+    EXPECT_EQ(keys.check(KeyCommand::PlayPause, {vk::J, kAlt}, &other), KeyBindingCheck::Duplicate);
+    EXPECT_EQ(other, KeyCommand::LongBack);
+    const struct {
+        WindowKey key;
+        KeyBindingCheck check;
+    } cases[] = {
+        {kF7, KeyBindingCheck::Accepted},                  {{'P', kCtrl | kAlt}, KeyBindingCheck::Accepted},
+        {{vk::Space, kAlt}, KeyBindingCheck::Accepted},    {{vk::J, kNone}, KeyBindingCheck::TypingKey},
+        {{vk::J, kShift}, KeyBindingCheck::TypingKey},     {{vk::Space, kNone}, KeyBindingCheck::TypingKey},
+        {{vk::Left, kNone}, KeyBindingCheck::TypingKey},   {{vk::Enter, kNone}, KeyBindingCheck::TypingKey},
+        {{vk::S, kCtrl}, KeyBindingCheck::FixedKey},       {{vk::F4, kAlt}, KeyBindingCheck::FixedKey},
+        {{vk::Esc, kNone}, KeyBindingCheck::FixedKey},     {{vk::F5, kShift}, KeyBindingCheck::FixedKey},
+        {{vk::F3, kCtrl | kAlt}, KeyBindingCheck::FixedKey}, {{vk::F1 + 12, kCtrl | kAlt}, KeyBindingCheck::Accepted},
+        {{0, kAlt}, KeyBindingCheck::Unusable},            {{20, kNone}, KeyBindingCheck::Unusable},
+        {{vk::F2, kNone}, KeyBindingCheck::Duplicate},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keys.check(KeyCommand::PlayPause, c.key), c.check) << keyPortableText(c.key).toStdString();
+    EXPECT_EQ(keys.set(KeyCommand::PlayPause, {vk::J, kAlt}), KeyBindingCheck::Duplicate);
+    EXPECT_EQ(keys, KeyBindings()) << "a refused key changes nothing";
+
+    // Two commands may swap keys only all at once.
+    std::array<WindowKey, kKeyCommandCount> swapped;
+    for (const KeyCommandInfo& info : keyCommands())
+        swapped[std::size_t(info.command)] = info.defaultKey;
+    std::swap(swapped[0], swapped[1]);
+    EXPECT_TRUE(keys.setAll(swapped));
+    EXPECT_EQ(keys.key(KeyCommand::PlayPause), (WindowKey{vk::J, kAlt}));
+    swapped[1] = swapped[0];
+    EXPECT_FALSE(keys.setAll(swapped));
+    EXPECT_EQ(keys.key(KeyCommand::LongBack), (WindowKey{vk::Space, kAlt}));
+}
+
+TEST(KeyBindings, AReboundCommandMovesItsRowAndItsGrab)
+{
+    KeyMapContext context = pausedContext();
+    ASSERT_EQ(context.bindings.set(KeyCommand::PlayPause, kF7), KeyBindingCheck::Accepted);
+    ASSERT_EQ(context.bindings.set(KeyCommand::LongBack, {119, kAlt}), KeyBindingCheck::Accepted);
+    EXPECT_EQ(mapWindowKey(118, kNone, context).actions, std::vector<KeyAction>{{Kind::Play}});
+    EXPECT_EQ(mapWindowKey(118, kShift, context).actions, std::vector<KeyAction>{{Kind::Play}})
+        << "a key bound without modifiers works in any state";
+    EXPECT_TRUE(mapWindowKey(vk::Space, kAlt, context).actions.empty());
+    EXPECT_EQ(mapWindowKey(119, kAlt, context).actions, (std::vector<KeyAction>{{Kind::JumpBack, 7, true}}));
+    EXPECT_TRUE(mapWindowKey(vk::J, kAlt, context).actions.empty());
+
+    // The arrow option follows the commands to their new keys.
+    context.arrowKeyControl = true;
+    const KeyMapResult down = mapWindowKey(vk::Down, kNone, context);
+    EXPECT_EQ(down.actions, std::vector<KeyAction>{{Kind::Play}});
+    EXPECT_EQ(down.keyCode, 118);
+
+    EXPECT_EQ(hookKey(118, kNone, context.bindings), (HookKey{118, kNone}));
+    EXPECT_EQ(hookKey(118, kShift, context.bindings), std::nullopt);
+    EXPECT_EQ(hookKey(vk::Space, kAlt, context.bindings), std::nullopt);
+    EXPECT_EQ(hookKey(119, kAlt | kShift, context.bindings), (HookKey{119, kShift}));
+    EXPECT_EQ(hookKey(vk::F2, kNone, context.bindings), std::nullopt) << "the repeat keys stay with the window";
+    const std::vector<WindowKey> hooked = hookedKeys(context.bindings);
+    EXPECT_NE(std::find(hooked.begin(), hooked.end(), kF7), hooked.end());
+    EXPECT_NE(std::find(hooked.begin(), hooked.end(), WindowKey{vk::F1, kAlt | kShift}), hooked.end());
+    EXPECT_EQ(std::find(hooked.begin(), hooked.end(), WindowKey{vk::Space, kAlt}), hooked.end());
+    EXPECT_EQ(hooked.size(), 19u) << "ten keys, nine of them with Alt alone and their Alt+Shift forms";
+}
+
+TEST(KeyBindings, HeldKeysAreNamedInOneNotice)
+{
+    EXPECT_EQ(heldKeysNotice({{vk::Space, kAlt}, {vk::F1, kAlt}}),
+              QStringLiteral("以下快捷键已被其他程序占用：Alt+空格、Alt+F1"));
+    EXPECT_TRUE(heldKeysNotice({}).isEmpty());
+}
+
+TEST(KeyBindings, TheSettingsFileKeepsKeysInFullAndBadEntriesFallBack)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("info.ini")));
+    KeyBindings keys;
+    ASSERT_EQ(keys.set(KeyCommand::PlayPause, {34, kCtrl | kAlt | kShift}), KeyBindingCheck::Accepted);
+    ASSERT_EQ(keys.set(KeyCommand::RepeatStart, kF7), KeyBindingCheck::Accepted);
+    ASSERT_TRUE(writeKeyBindings(store, keys));
+    EXPECT_EQ(store.readFullSetting(QStringLiteral("KEYPLAYPAUSE"), QString()), QStringLiteral("Ctrl+Alt+Shift+PgDown"));
+    EXPECT_EQ(store.readSetting(QStringLiteral("keyPlayPause"), QString()).size(), 19) << "other values stay cut";
+    EXPECT_EQ(readKeyBindings(store), keys);
+
+    // A key that cannot be bound keeps its default; keys that clash give all defaults.
+    store.writeSetting(QStringLiteral("keyRepeatStart"), QStringLiteral("Ctrl+S"));
+    store.writeSetting(QStringLiteral("keyLongBack"), QStringLiteral("nonsense"));
+    const KeyBindings read = readKeyBindings(store);
+    EXPECT_EQ(read.key(KeyCommand::RepeatStart), (WindowKey{vk::F2, kNone}));
+    EXPECT_EQ(read.key(KeyCommand::LongBack), (WindowKey{vk::J, kAlt}));
+    EXPECT_EQ(read.key(KeyCommand::PlayPause), (WindowKey{34, kCtrl | kAlt | kShift}));
+    store.writeSetting(QStringLiteral("keyLongForward"), QStringLiteral("Ctrl+Alt+Shift+PgDown"));
+    EXPECT_EQ(readKeyBindings(store), KeyBindings());
 }
 
 }  // namespace

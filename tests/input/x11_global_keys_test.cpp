@@ -1,5 +1,6 @@
 // The X11 system-wide keys under Xvfb, with keys sent by xdotool while a
 // window of another X client has the focus.
+#include "input/key_map.h"
 #include "input/x11_global_keys.h"
 #include "support/test_files.h"
 
@@ -191,6 +192,7 @@ TEST_F(X11GlobalKeysTest, AltF1HeldByAnotherProgramIsReportedAndTheOtherKeysStil
     OtherClientHoldsAltF1 other;
     keys.setGlobalControl(true);
     EXPECT_FALSE(keys.isHideKeyGrabbed());
+    EXPECT_EQ(keys.heldKeys(), (QList<WindowKey>{{vk::F1, kAltBit}})) << "only the key another program holds";
     xdotool({QStringLiteral("key"), QStringLiteral("alt+j")});
     EXPECT_EQ(nextKeyDown(), std::make_pair(74, 4));
     EXPECT_EQ(window.pressesOf(XK_j), 0);
@@ -207,6 +209,28 @@ TEST_F(X11GlobalKeysTest, AltF1LetGoByAnotherProgramIsTakenWhenGlobalControlIsSe
     EXPECT_TRUE(keys.isHideKeyGrabbed());
     xdotool({QStringLiteral("key"), QStringLiteral("alt+F1")});
     EXPECT_EQ(nextKeyDown(), std::make_pair(112, 4));
+}
+
+TEST_F(X11GlobalKeysTest, ReboundKeysAreGrabbedAtOnceAndTheOldOnesLetGo)
+{
+    keys.setGlobalControl(true);
+    KeyBindings bindings;
+    ASSERT_EQ(bindings.set(KeyCommand::PlayPause, {118, 0}), KeyBindingCheck::Accepted);  // F7
+    ASSERT_EQ(bindings.set(KeyCommand::ShowProgram, {vk::F1, kCtrlBit | kShiftBit}), KeyBindingCheck::Accepted);
+    keys.setBindings(bindings);
+    EXPECT_TRUE(keys.isHideKeyGrabbed());
+    xdotool({QStringLiteral("key"), QStringLiteral("F7"), QStringLiteral("Caps_Lock"), QStringLiteral("F7"),
+             QStringLiteral("Caps_Lock"), QStringLiteral("ctrl+shift+F1")});
+    EXPECT_EQ(nextKeyDown(), std::make_pair(118, 0));
+    EXPECT_EQ(nextKeyDown(), std::make_pair(118, 0)) << "with CapsLock too";
+    EXPECT_EQ(nextKeyDown(), std::make_pair(112, kCtrlBit | kShiftBit));
+    EXPECT_EQ(window.pressesOf(XK_F7), 0);
+
+    // Alt+Space and Alt+F1 belong to the focused program again; Alt+J is still ours.
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+space"), QStringLiteral("alt+F1"), QStringLiteral("alt+j")});
+    EXPECT_EQ(nextKeyDown(), std::make_pair(74, 4));
+    EXPECT_EQ(window.pressesOf(XK_space), 1);
+    EXPECT_EQ(window.pressesOf(XK_F1), 1);
 }
 
 TEST_F(X11GlobalKeysTest, TwoEscWithin400MsAnywhereMakeADoubleEscAndStillReachTheProgram)

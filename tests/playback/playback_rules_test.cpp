@@ -23,6 +23,27 @@ TEST(PlaybackRules, RateStepsAndTheirToolTips)
     }
 }
 
+TEST(PlaybackRules, OtherRatesGoToTheNearestStep)
+{
+    const struct {
+        double rate;
+        int step;
+    } cases[] = {{0.1, -3}, {0.3, -3}, {0.38, -3}, {0.75, -1}, {1.0, 0}, {1.05, 0}, {1.6, 2}, {4.0, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(nearestRateStep(c.rate), c.step) << c.rate;
+}
+
+TEST(PlaybackRules, ResumingMovesBackTheRewindButNotBeforeTheStart)
+{
+    EXPECT_DOUBLE_EQ(resumePosition(10.5, 3), 7.5);
+    EXPECT_DOUBLE_EQ(resumePosition(2, 3), 0);
+    EXPECT_DOUBLE_EQ(resumePosition(10.5, 0), 10.5);
+    EXPECT_EQ(mprisPlaybackStatus(3), QStringLiteral("Playing"));
+    EXPECT_EQ(mprisPlaybackStatus(2), QStringLiteral("Paused"));
+    for (int state : {0, 1, 8})
+        EXPECT_EQ(mprisPlaybackStatus(state), QStringLiteral("Stopped")) << state;
+}
+
 TEST(PlaybackRules, VolumeIsClampedAndTheSlidersTopIsLoudest)
 {
     EXPECT_EQ(clampVolume(150), 100);

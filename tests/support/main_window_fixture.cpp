@@ -1,13 +1,18 @@
 #include "support/main_window_fixture.h"
 
+#include "app/startup_settings.h"
+
+#include <QDate>
 #include <QTest>
 
 namespace tingxie::test {
 
-bool MainWindowFixture::openWindow(GlobalKeys* globalKeys)
+bool MainWindowFixture::openWindow(GlobalKeys* globalKeys, bool readSettings)
 {
     window.reset();
     window = std::make_unique<FrmMain>(settings, dialogs, player);
+    if (readSettings)
+        loadStartupSettings(settings, window->state(), QDate::currentDate());
     window->setGlobalKeys(globalKeys);
     if (!recoveryFolder.isEmpty())
         window->keepRecoveryCopies(recoveryFolder);

@@ -23,7 +23,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(openWindow()); }
 
     // A fresh window (replacing any earlier one); false when it did not appear.
-    bool openWindow(GlobalKeys* globalKeys = nullptr);
+    // With readSettings the window first reads the settings file, as at a start.
+    bool openWindow(GlobalKeys* globalKeys = nullptr, bool readSettings = false);
 
     MainControls& ui() { return window->ui; }
     SessionState& state() { return window->state(); }
