@@ -147,6 +147,7 @@ void FrmMain::createControls()
     ui.txtUseHint->setPalette(ui.txtBody->palette());
     ui.txtUseHint->setReadOnly(true);
     ui.txtUseHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.txtUseHint->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The box is sized to the measuring label's text: no margin or wrapping may cut it.
     ui.txtUseHint->document()->setDocumentMargin(0);
     ui.txtUseHint->setLineWrapMode(QPlainTextEdit::NoWrap);
