@@ -48,7 +48,19 @@ void xdotool(const QStringList& arguments)
     test::runTool(QStringLiteral("xdotool"), arguments);
 }
 
-// Types a path into the file dialog that has just opened and accepts it.
+bool disappears(const QString& titlePattern, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        if (findWindow(titlePattern).isEmpty())
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+// Types a path into the file dialog that has just opened and accepts it. The
+// first Return may only take the name the dialog's completer offers.
 void chooseInFileDialog(const QString& titlePattern, const QString& path)
 {
     const QString dialog = waitForWindow(titlePattern, 10000);
@@ -56,7 +68,12 @@ void chooseInFileDialog(const QString& titlePattern, const QString& path)
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        if (disappears(titlePattern, 3000))
+            return;
+    }
+    FAIL() << "the file dialog " << titlePattern.toStdString() << " stayed open";
 }
 
 TEST(WordHintProgram, TypingAFragmentAndEnterCompletesTheWordInTheDictation)
