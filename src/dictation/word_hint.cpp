@@ -102,6 +102,8 @@ void WordHint::chkWordsHint_Click()
         turnOff();
         return;
     }
+    // Keys typed the moment a dialog closes belong in the box, not in the check box.
+    ui.txtBody->setFocus();
     if (!words_.isEmpty()
         && dialogs.askYesNo(&window_, QStringLiteral("是否继续使用已加载的单词列表？"), QStringLiteral("请问："),
                             Dialogs::Answer::Yes)

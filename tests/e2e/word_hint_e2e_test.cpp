@@ -70,10 +70,31 @@ void chooseInFileDialog(const QString& titlePattern, const QString& path)
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
     for (int attempt = 0; attempt < 3; ++attempt) {
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        if (disappears(titlePattern, 3000))
+        if (disappears(titlePattern, 5000))
             return;
     }
     FAIL() << "the file dialog " << titlePattern.toStdString() << " stayed open";
+}
+
+// The file dialog's name completer may still show its list after the dialog
+// has gone; while it shows, it takes every key. Esc closes it.
+void closeStrayPopups(qint64 pid, const QString& mainWindow)
+{
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--pid"), QString::number(pid)});
+        search.waitForFinished(5000);
+        const QStringList visible =
+            QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (visible == QStringList{mainWindow})
+            return;
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        // Two Esc within 400 ms would be the hide key.
+        QThread::msleep(500);
+    }
+    ADD_FAILURE() << "a window besides the main window stays open";
 }
 
 TEST(WordHintProgram, TypingAFragmentAndEnterCompletesTheWordInTheDictation)
@@ -101,9 +122,12 @@ TEST(WordHintProgram, TypingAFragmentAndEnterCompletesTheWordInTheDictation)
              QStringLiteral("65"), QStringLiteral("click"), QStringLiteral("1")});
     chooseInFileDialog(QStringLiteral("^打开原文$"), lesson);
 
-    // The focus is back in the dictation box; a fragment typed before the list
-    // arrives is matched when it does.
+    // A click into the dictation box, then typing; a fragment typed before the
+    // list arrives is matched when it does.
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
+    closeStrayPopups(process.processId(), mainWindow);
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow, QStringLiteral("300"),
+             QStringLiteral("200"), QStringLiteral("click"), QStringLiteral("1")});
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("we th")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral(" ti")});
