@@ -40,6 +40,16 @@ bool startsWithCaseBlind(QStringView word, QStringView fragment)
     return word.size() >= fragment.size() && compareCaseBlind(word.first(fragment.size()), fragment) == 0;
 }
 
+// Of two spellings of one word, the one with lower case at the first difference.
+int compareSpellings(QStringView a, QStringView b)
+{
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return a[i] > b[i] ? -1 : 1;  // 'a' after 'A' in code units, before it here
+    }
+    return 0;
+}
+
 struct CaseBlindHash {
     std::size_t operator()(QStringView s) const
     {
@@ -58,23 +68,26 @@ struct CaseBlindEqual {
 
 QString filterWordText(const QString& text)
 {
-    QString result;
-    result.reserve(text.size());
+    QString result(text.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    const QChar* in = text.constData();
     const qsizetype n = text.size();
+    qsizetype length = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'-' && i + 1 < n && text[i + 1] == u'-') {
-            result += QLatin1Char(' ');
+        const char16_t c = in[i].unicode();
+        if (c == u'-' && i + 1 < n && in[i + 1] == u'-') {
+            out[length++] = QLatin1Char(' ');
             ++i;
         } else if (isWordChar(c)) {
-            result += QChar(c);
+            out[length++] = QChar(c);
         } else {
-            result += QLatin1Char(' ');
+            out[length++] = QLatin1Char(' ');
             // One character, one blank, also outside the 16-bit range.
-            if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            if (QChar::isHighSurrogate(c) && i + 1 < n && in[i + 1].isLowSurrogate())
                 ++i;
         }
     }
+    result.truncate(length);
     return result;
 }
 
@@ -82,11 +95,7 @@ int compareWords(QStringView a, QStringView b)
 {
     if (const int blind = compareCaseBlind(a, b); blind != 0)
         return blind;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i])
-            return a[i] > b[i] ? -1 : 1;  // 'a' after 'A' in code units, before it here
-    }
-    return 0;
+    return compareSpellings(a, b);
 }
 
 QStringList buildWordList(const QString& text)
@@ -94,6 +103,7 @@ QStringList buildWordList(const QString& text)
     const QString filtered = filterWordText(text);
     // Per word, the spelling that sorts first; views into filtered.
     std::unordered_map<QStringView, QStringView, CaseBlindHash, CaseBlindEqual> spellings;
+    spellings.reserve(1 << 14);
     const QStringView all(filtered);
     qsizetype start = 0;
     const qsizetype n = all.size();
@@ -104,7 +114,7 @@ QStringList buildWordList(const QString& text)
         if (end > start) {
             const QStringView word = all.sliced(start, end - start);
             auto [it, added] = spellings.try_emplace(word, word);
-            if (!added && compareWords(word, it->second) < 0)
+            if (!added && compareSpellings(word, it->second) < 0)
                 it->second = word;
         }
         start = end + 1;
