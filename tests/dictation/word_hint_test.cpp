@@ -187,6 +187,13 @@ TEST_F(WordHintTest, EnterCompletesTheSelectedWordWithoutALineBreak)
     type(QStringLiteral("ti"));
     key(Qt::Key_Return, Qt::AltModifier);
     EXPECT_EQ(body(), QStringLiteral("than\ntiger"));
+
+    // A fragment that matches nothing leaves Enter a line break.
+    type(QStringLiteral(" zq"));
+    ASSERT_EQ(hint().selectedIndex(), -1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(body(), QStringLiteral("than\ntiger zq\n"));
+    EXPECT_TRUE(state().pressedLetters.isEmpty());
 }
 
 TEST_F(WordHintTest, AnotherEntryPickedWithCtrlDownReplacesTheFragment)
