@@ -406,6 +406,9 @@ void WordHint::poslstWordsHint()
     in.bodyFontPoints = ui.txtBody->font().pointSizeF();
     in.frame = twips::geometry(ui.frameBody);
     in.body = twips::geometry(ui.txtBody);
+    // Twelve rows, as high as the list's font makes them.
+    if (model_->rowCount() > 0)
+        twips::setHeight(list, (12 * list->sizeHintForRow(0) + 2 * list->frameWidth()) * kTwipsPerPixel);
     const QRectF rect = twips::geometry(list);
     in.list = rect.size();
     const bool wasHidden = list->isHidden();

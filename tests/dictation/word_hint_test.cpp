@@ -337,6 +337,8 @@ TEST_F(WordHintTest, TheListStandsAtTheCaretAndScrollsAMatchIntoItsSixthRow)
     EXPECT_NEAR(list()->y(), expected.y() / 15, 1);
     EXPECT_GT(list()->y(), ui().txtBody->mapTo(window.get(), caret).y()) << "below the caret line";
 
+    EXPECT_EQ(list()->viewport()->height(), 12 * list()->sizeHintForRow(0)) << "twelve rows";
+
     EXPECT_EQ(selectedWord(), QStringLiteral("max"));
     EXPECT_EQ(hint().topRow(), 12 * 26 - 5);
     type(QStringLiteral("b"));
