@@ -15,6 +15,7 @@
 #include "dictation/dictation_document.h"
 #include "dictation/dictation_recovery.h"
 #include "dictation/frm_search_text.h"
+#include "dictation/word_hint.h"
 #include "input/file_drop.h"
 #include "input/global_keys.h"
 #include "input/window_shortcuts.h"
@@ -31,6 +32,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -63,6 +65,7 @@ FrmMain::FrmMain(SettingsStore& settings, Dialogs& dialogs, MediaPlayer& player,
     createControls();
     layout_ = std::make_unique<MainWindowLayout>(*this);
     document_ = new DictationDocument(*this);
+    wordHint_ = new WordHint(*this);
     video_ = std::make_unique<FrmShowVideo>(player_, this);
     help_ = new HelpAndOptions(*this);
     session_ = new MediaSession(*this, *video_);
@@ -121,7 +124,7 @@ void FrmMain::createControls()
     ui.wbBody = place(c, new QWidget(ui.frameBody), "wbBody", 240, 3360, 4932, 1692);
     ui.picWordsHintLeft = place(c, new QFrame(this), "picWordsHintLeft", 6528, 1116, 1956, 495);
     ui.lblWordsHintLeft = place(c, new QLabel(ui.picWordsHintLeft), "lblWordsHintLeft", -60, 72, 1920, 240);
-    ui.lstWordsHint = place(c, new QListWidget(this), "lstWordsHint", 7872, 2268, 1956, 384);
+    ui.lstWordsHint = place(c, new QListView(this), "lstWordsHint", 7872, 2268, 1956, 384);
     ui.lblUseHint = place(c, new QLabel(this), "lblUseHint", 5124, 588, 960, 156);
     ui.txtUseHint = place(c, new QPlainTextEdit(this), "txtUseHint", 5712, 636, 1488, 300);
     ui.btnSave = place(c, new QPushButton(QStringLiteral("保存听写(&S)"), this), "btnSave", 144, 7020, 1332, 372);
@@ -149,6 +152,7 @@ void FrmMain::createControls()
     ui.txtUseHint->setPalette(ui.txtBody->palette());
     ui.txtUseHint->setReadOnly(true);
     ui.txtUseHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.txtUseHint->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The box is sized to the measuring label's text: no margin or wrapping may cut it.
     ui.txtUseHint->document()->setDocumentMargin(0);
     ui.txtUseHint->setLineWrapMode(QPlainTextEdit::NoWrap);

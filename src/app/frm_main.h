@@ -13,6 +13,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -40,6 +41,7 @@ class SettingsStore;
 class StatusBar;
 class SubtitleController;
 class WindowShortcuts;
+class WordHint;
 
 // The controls of the main window, named as the program knows them.
 struct MainControls {
@@ -73,7 +75,7 @@ struct MainControls {
     QWidget* wbBody = nullptr;  // hosts the compare area's web view
     QFrame* picWordsHintLeft = nullptr;
     QLabel* lblWordsHintLeft = nullptr;
-    QListWidget* lstWordsHint = nullptr;
+    QListView* lstWordsHint = nullptr;
     QLabel* lblUseHint = nullptr;
     QPlainTextEdit* txtUseHint = nullptr;
     QPushButton* btnSave = nullptr;
@@ -103,6 +105,7 @@ public:
     MediaPlayer& player() { return player_; }
     SettingsStore& settings() { return settings_; }
     DictationDocument& document() { return *document_; }
+    WordHint& wordHint() { return *wordHint_; }
     MainWindowLayout& windowLayout() { return *layout_; }
     HelpAndOptions& helpAndOptions() { return *help_; }
     MediaSession& mediaSession() { return *session_; }
@@ -187,6 +190,7 @@ private:
     QList<QPointer<QWidget>> controls_;
     std::unique_ptr<MainWindowLayout> layout_;
     DictationDocument* document_ = nullptr;
+    WordHint* wordHint_ = nullptr;
     std::unique_ptr<FrmShowVideo> video_;
     HelpAndOptions* help_ = nullptr;
     MediaSession* session_ = nullptr;

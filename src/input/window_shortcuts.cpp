@@ -4,6 +4,7 @@
 #include "app/help_and_options.h"
 #include "app/help_text.h"
 #include "dictation/dictation_document.h"
+#include "dictation/word_hint.h"
 #include "input/global_keys.h"
 #include "input/qt_keys.h"
 #include "playback/frm_show_video.h"
@@ -150,24 +151,33 @@ bool WindowShortcuts::eventFilter(QObject* watched, QEvent* event)
     QWidget* focus = QApplication::focusWidget();
     if (!widget || widget->window() != &window_ || (focus ? widget != focus : widget != &window_))
         return false;
-    return handleKeyPress(static_cast<QKeyEvent*>(event));
+    return handleKeyPress(watched, static_cast<QKeyEvent*>(event));
 }
 
-bool WindowShortcuts::handleKeyPress(QKeyEvent* event)
+bool WindowShortcuts::handleKeyPress(QObject* watched, QKeyEvent* event)
 {
     const WindowKey key = windowKeyFromQt(event->key(), event->modifiers());
-    if ((key.keyCode == vk::Enter) && key.shift == kCtrlBit && Form_KeyPress(10))
-        return true;
-    if (key.keyCode == 0)
-        return false;
-    // A key the system-wide grab took never comes here; this one is ours too
-    // (global control off, or another program holds its grab) and must not type.
-    if (const std::optional<HookKey> hook = hookKey(key.keyCode, key.shift, window_.state().keyBindings)) {
-        Form_KeyDown(hook->keyCode, hook->shift);
+    WordHint& hint = window_.wordHint();
+    // While the hint list offers a word, a plain Enter completes it instead of breaking the line.
+    if (key.keyCode == vk::Enter && (key.shift & (kCtrlBit | kAltBit)) == 0 && hint.offersWord()) {
+        hint.txtBody_KeyDown(vk::Enter, kAltBit);
         return true;
     }
-    const KeyMapResult result = Form_KeyDown(key.keyCode, key.shift);
-    return result.consumed() || result.keyCode != key.keyCode || result.shift != key.shift;
+    if (key.keyCode != 0) {
+        // A key the system-wide grab took never comes here; this one is ours too
+        // (global control off, or another program holds its grab) and must not type.
+        if (const std::optional<HookKey> hook = hookKey(key.keyCode, key.shift, window_.state().keyBindings)) {
+            Form_KeyDown(hook->keyCode, hook->shift);
+            return true;
+        }
+        const KeyMapResult result = Form_KeyDown(key.keyCode, key.shift);
+        if (result.consumed() || result.keyCode != key.keyCode || result.shift != key.shift)
+            return true;
+    }
+    // Then the dictation box's own key handler, then the character filter.
+    if (watched == window_.ui.txtBody)
+        hint.txtBody_KeyDown(key.keyCode, key.shift);
+    return key.keyCode == vk::Enter && key.shift == kCtrlBit && Form_KeyPress(10);
 }
 
 }  // namespace tingxie

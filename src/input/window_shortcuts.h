@@ -40,7 +40,7 @@ private:
     // The option "全局控制" and the system-wide keys together.
     void setGlobalControl(bool on);
     void jumpBack(int seconds, bool stoppedRule);
-    bool handleKeyPress(QKeyEvent* event);
+    bool handleKeyPress(QObject* watched, QKeyEvent* event);
 
     FrmMain& window_;
     GlobalKeys* globalKeys_ = nullptr;

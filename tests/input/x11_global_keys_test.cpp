@@ -1,5 +1,6 @@
 // The X11 system-wide keys under Xvfb, with keys sent by xdotool while a
 // window of another X client has the focus.
+#include "input/caps_lock.h"
 #include "input/key_map.h"
 #include "input/x11_global_keys.h"
 #include "support/test_files.h"
@@ -260,6 +261,16 @@ TEST_F(X11GlobalKeysTest, TwoEsc401MsApartAreNoDoubleEsc)
     EXPECT_EQ(window.pressesOf(XK_Escape), 2);
     QTest::qWait(kQuietMs);
     EXPECT_EQ(doubleEscs.size(), 0);
+}
+
+// The word hint reads Caps Lock from the keyboard, on Qt's own display.
+TEST(CapsLock, FollowsTheKeyboardsLockState)
+{
+    ASSERT_FALSE(isCapsLockOn());
+    test::runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")});
+    EXPECT_TRUE(isCapsLockOn());
+    test::runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")});
+    EXPECT_FALSE(isCapsLockOn());
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+// The real tingxie under Xvfb: the word hint picks a source text, and a
+// fragment typed with real key events is completed by Enter.
+#include "support/test_files.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace tingxie {
+namespace {
+
+QString findWindow(const QString& titlePattern)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern});
+    xdotool.waitForFinished(5000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+}
+
+QString waitForWindow(const QString& titlePattern, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        if (const QString id = findWindow(titlePattern); !id.isEmpty())
+            return id;
+        QThread::msleep(50);
+    }
+    return {};
+}
+
+bool waitForFile(const QString& path, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        if (QFile::exists(path))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+void xdotool(const QStringList& arguments)
+{
+    test::runTool(QStringLiteral("xdotool"), arguments);
+}
+
+bool disappears(const QString& titlePattern, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        if (findWindow(titlePattern).isEmpty())
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+// Types a path into the file dialog that has just opened and accepts it. The
+// first Return may only take the name the dialog's completer offers.
+void chooseInFileDialog(const QString& titlePattern, const QString& path)
+{
+    const QString dialog = waitForWindow(titlePattern, 10000);
+    ASSERT_FALSE(dialog.isEmpty()) << "no file dialog " << titlePattern.toStdString();
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        if (disappears(titlePattern, 5000))
+            return;
+    }
+    FAIL() << "the file dialog " << titlePattern.toStdString() << " stayed open";
+}
+
+// The file dialog's name completer may still show its list after the dialog
+// has gone; while it shows, it takes every key. Esc closes it.
+void closeStrayPopups(qint64 pid, const QString& mainWindow)
+{
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--pid"), QString::number(pid)});
+        search.waitForFinished(5000);
+        const QStringList visible =
+            QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (visible == QStringList{mainWindow})
+            return;
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        // Two Esc within 400 ms would be the hide key.
+        QThread::msleep(500);
+    }
+    ADD_FAILURE() << "a window besides the main window stays open";
+}
+
+TEST(WordHintProgram, TypingAFragmentAndEnterCompletesTheWordInTheDictation)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("tingxie"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TINGXIE_BINARY), program));
+    const QString lesson = dir.filePath(QStringLiteral("lesson.txt"));
+    test::writeBytes(lesson, "Than the then tiger.\r\n");
+    const QString saved = dir.filePath(QStringLiteral("dictation.txt"));
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const QString mainWindow = waitForWindow(QStringLiteral("^Tingxie 听写0\\.1$"), 15000);
+    ASSERT_FALSE(mainWindow.isEmpty()) << "no main window";
+
+    // "单词输入提示" stands at 7176, 888 twips: 15 twips to the pixel.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow, QStringLiteral("486"),
+             QStringLiteral("65"), QStringLiteral("click"), QStringLiteral("1")});
+    chooseInFileDialog(QStringLiteral("^打开原文$"), lesson);
+
+    // A click into the dictation box, then typing; a fragment typed before the
+    // list arrives is matched when it does.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
+    closeStrayPopups(process.processId(), mainWindow);
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow, QStringLiteral("300"),
+             QStringLiteral("200"), QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("we th")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral(" ti")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    chooseInFileDialog(QStringLiteral("^保存听写$"), saved);
+    ASSERT_TRUE(waitForFile(saved, 10000)) << "the dictation was not saved";
+    EXPECT_EQ(test::readBytes(saved), QByteArray("we than tiger\r\n"));
+
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+}  // namespace
+}  // namespace tingxie
