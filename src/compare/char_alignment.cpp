@@ -131,6 +131,26 @@ public:
             }
             masks_[next[id] - 1] |= Word{1} << (r % kBlockRows);
         }
+        const std::size_t blocks = static_cast<std::size_t>(blocksFor(std::ssize(ids)));
+        everyBlockAt_.assign(characters, kNone);
+        for (std::size_t c = 0; c < characters; ++c) {
+            const std::size_t entries = begin_[c + 1] - begin_[c] - 1;
+            if (3 * entries < 2 * blocks) {
+                continue;
+            }
+            everyBlockAt_[c] = everyBlock_.size();
+            everyBlock_.resize(everyBlock_.size() + blocks, 0);
+            for (std::size_t e = begin_[c]; e < begin_[c + 1] - 1; ++e) {
+                everyBlock_[everyBlockAt_[c] + static_cast<std::size_t>(blocks_[e])] = masks_[e];
+            }
+        }
+    }
+
+    // A character found in two blocks of three or more also has its mask for
+    // every block (no more room than its list): those masks, else nullptr.
+    const Word* everyBlock(int id) const {
+        const std::size_t at = everyBlockAt_[static_cast<std::size_t>(id)];
+        return at == kNone ? nullptr : everyBlock_.data() + at;
     }
 
     std::size_t begin(int id) const { return begin_[static_cast<std::size_t>(id)]; }
@@ -156,10 +176,13 @@ public:
 
 private:
     static constexpr std::int32_t kEnd = std::numeric_limits<std::int32_t>::max();
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
     std::vector<std::size_t> begin_;
     std::vector<std::int32_t> blocks_;
     std::vector<Word> masks_;
+    std::vector<std::size_t> everyBlockAt_;
+    std::vector<Word> everyBlock_;
 };
 
 class ProgressMeter {
@@ -278,7 +301,8 @@ public:
     // Starts column j at block `from`; false when the band jumps below all
     // its rows, which leaves extend() to fill it.
     bool beginColumn(std::int64_t j, std::int64_t from) {
-        entry_ = entryAt(ids_[static_cast<std::size_t>(j - 1)], from);
+        id_ = ids_[static_cast<std::size_t>(j - 1)];
+        entry_ = entryAt(id_, from);
         carryUp_ = 1;
         carryDown_ = 0;
         if (from > last_) {
@@ -329,6 +353,7 @@ public:
 
     // Where the next column stands while it is computed alongside this one.
     struct Follower {
+        int id;
         std::size_t entry;
         Word up;
         Word down;
@@ -338,7 +363,8 @@ public:
     // Column j, to be computed one block behind the column begun, from block
     // `from`, which that column has already passed.
     Follower beginFollower(std::int64_t j, std::int64_t from) {
-        return {entryAt(ids_[static_cast<std::size_t>(j - 1)], from), 1, 0, from};
+        const int id = ids_[static_cast<std::size_t>(j - 1)];
+        return {id, entryAt(id, from), 1, 0, from};
     }
 
     // Computes the column begun down to block stop - 1 and the follower one
@@ -354,11 +380,15 @@ public:
         Lanes up = {carryUp_, follower.up};
         Lanes down = {carryDown_, follower.down};
         std::size_t nextEntry = follower.entry;
+        const Word* everyBlock = masks_.everyBlock(id_);
+        const Word* nextEveryBlock = masks_.everyBlock(follower.id);
         for (std::int64_t b = next_; b < stop; ++b) {
             const BlockState& in = block(b);
             Lanes pv = {in.pv, passedPv};
             Lanes mv = {in.mv, passedMv};
-            const Lanes match = {masks_.take(entry_, b), masks_.take(nextEntry, b - 1)};
+            Lanes match;
+            match[0] = everyBlock != nullptr ? everyBlock[b] : masks_.take(entry_, b);
+            match[1] = nextEveryBlock != nullptr ? nextEveryBlock[b - 1] : masks_.take(nextEntry, b - 1);
             const Lanes xv = match | mv;
             const Lanes eq = match | down;
             const Lanes xh = (((eq & pv) + pv) ^ pv) | eq;
@@ -377,10 +407,16 @@ public:
             passedScore = score[0];
         }
         block(stop - 1) = {passedPv, passedMv, passedScore};
+        if (everyBlock != nullptr) {
+            entry_ = masks_.find(id_, stop);
+        }
+        if (nextEveryBlock != nullptr) {
+            nextEntry = masks_.find(follower.id, stop - 1);
+        }
         carryUp_ = up[0];
         carryDown_ = down[0];
         next_ = stop;
-        follower = {nextEntry, up[1], down[1], stop - 1};
+        follower = {follower.id, nextEntry, up[1], down[1], stop - 1};
         held_ = stop - 2;
     }
 
@@ -390,6 +426,7 @@ public:
         carryUp_ = follower.up;
         carryDown_ = follower.down;
         next_ = follower.next;
+        id_ = follower.id;
         held_ = -1;
     }
 
@@ -539,6 +576,7 @@ private:
     std::vector<std::uint64_t> cursorRuns_;  // the run in which that cursor was set
     std::uint64_t run_ = 0;
     std::size_t entry_ = 0;  // the column's character at the block being computed
+    int id_ = 0;             // the character of the column begun
     std::int64_t next_ = 0;  // the block of the column begun to compute next
     std::int64_t held_ = -1;
     Word carryUp_ = 1;
