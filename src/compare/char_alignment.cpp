@@ -26,7 +26,9 @@
 // part of its source the band can reach far down through blocks where D just
 // rises by one a row; those are kept implied, not computed. The match masks
 // are listed per character by the blocks that hold it, so neither time nor
-// memory depends on the size of the alphabet. Column states are kept every
+// memory depends on the size of the alphabet. Where the band is wide, two
+// columns are computed side by side, the second one block behind the first,
+// as the two lanes of one vector. Column states are kept every
 // sqrt(1.5 m) columns; the walk recomputes one stretch of columns at a time
 // from them, keeping two bits a cell for a window of blocks above its place.
 
@@ -35,6 +37,9 @@ namespace tingxie {
 namespace {
 
 using Word = std::uint64_t;
+// Two words worked on as one vector.
+using Lanes = Word __attribute__((vector_size(16)));
+using SignedLanes = std::int64_t __attribute__((vector_size(16)));
 constexpr int kBlockRows = 64;
 constexpr int kNarrowBlocks = 8;
 
@@ -126,6 +131,26 @@ public:
             }
             masks_[next[id] - 1] |= Word{1} << (r % kBlockRows);
         }
+        const std::size_t blocks = static_cast<std::size_t>(blocksFor(std::ssize(ids)));
+        everyBlockAt_.assign(characters, kNone);
+        for (std::size_t c = 0; c < characters; ++c) {
+            const std::size_t entries = begin_[c + 1] - begin_[c] - 1;
+            if (3 * entries < 2 * blocks) {
+                continue;
+            }
+            everyBlockAt_[c] = everyBlock_.size();
+            everyBlock_.resize(everyBlock_.size() + blocks, 0);
+            for (std::size_t e = begin_[c]; e < begin_[c + 1] - 1; ++e) {
+                everyBlock_[everyBlockAt_[c] + static_cast<std::size_t>(blocks_[e])] = masks_[e];
+            }
+        }
+    }
+
+    // A character found in two blocks of three or more also has its mask for
+    // every block (no more room than its list): those masks, else nullptr.
+    const Word* everyBlock(int id) const {
+        const std::size_t at = everyBlockAt_[static_cast<std::size_t>(id)];
+        return at == kNone ? nullptr : everyBlock_.data() + at;
     }
 
     std::size_t begin(int id) const { return begin_[static_cast<std::size_t>(id)]; }
@@ -151,10 +176,13 @@ public:
 
 private:
     static constexpr std::int32_t kEnd = std::numeric_limits<std::int32_t>::max();
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
     std::vector<std::size_t> begin_;
     std::vector<std::int32_t> blocks_;
     std::vector<Word> masks_;
+    std::vector<std::size_t> everyBlockAt_;
+    std::vector<Word> everyBlock_;
 };
 
 class ProgressMeter {
@@ -265,23 +293,45 @@ public:
     // taken as one more than in column j - 1.
     template <bool kRecord>
     void computeColumn(std::int64_t j, std::int64_t from, std::vector<Word>* bits) {
-        entry_ = entryAt(ids_[static_cast<std::size_t>(j - 1)], from);
+        if (beginColumn(j, from)) {
+            finishColumn<kRecord>(bits);
+        }
+    }
+
+    // Starts column j at block `from`; false when the band jumps below all
+    // its rows, which leaves extend() to fill it.
+    bool beginColumn(std::int64_t j, std::int64_t from) {
+        id_ = ids_[static_cast<std::size_t>(j - 1)];
+        entry_ = entryAt(id_, from);
         carryUp_ = 1;
         carryDown_ = 0;
-        if (from > last_) {  // the band jumps below all its rows; extend() fills it
+        if (from > last_) {
             previousBottom_ = scoreOf(last_) + (from - 1 - last_) * kBlockRows;
             first_ = from;
             last_ = from - 1;
             plainFrom_ = from;
-            return;
+            return false;
         }
         if (from >= plainFrom_) {
             spellOut(from);
         }
         first_ = from;
+        next_ = from;
+        return true;
+    }
+
+    // The next block of the column begun, one above plainFrom().
+    void computeNextBlock() {
+        advanceBlock<false>(block(next_), masks_.take(entry_, next_), carryUp_, carryDown_, nullptr);
+        ++next_;
+    }
+
+    // The rest of the column begun.
+    template <bool kRecord>
+    void finishColumn(std::vector<Word>* bits) {
         Word up = carryUp_;
         Word down = carryDown_;
-        for (std::int64_t b = first_; b < plainFrom_; ++b) {
+        for (std::int64_t b = next_; b < plainFrom_; ++b) {
             advanceBlock<kRecord>(block(b), masks_.take(entry_, b), up, down, recording(b, bits));
         }
         // A plain block stays plain, one lower, when D falls by one from the
@@ -300,6 +350,88 @@ public:
         absorbPlainBlocks();
         previousBottom_ = scoreOf(last_) - carry();
     }
+
+    // Where the next column stands while it is computed alongside this one.
+    struct Follower {
+        int id;
+        std::size_t entry;
+        Word up;
+        Word down;
+        std::int64_t next;
+    };
+
+    // Column j, to be computed one block behind the column begun, from block
+    // `from`, which that column has already passed.
+    Follower beginFollower(std::int64_t j, std::int64_t from) {
+        const int id = ids_[static_cast<std::size_t>(j - 1)];
+        return {id, entryAt(id, from), 1, 0, from};
+    }
+
+    // Computes the column begun down to block stop - 1 and the follower one
+    // block behind it, as the two lanes of one vector: lane 0 the column
+    // begun at block b, lane 1 the follower at block b - 1, which takes lane
+    // 0's result of the step before. Blocks up to held() then hold the
+    // follower's states.
+    void computeAlongside(Follower& follower, std::int64_t stop) {
+        const BlockState& start = block(next_ - 1);
+        Word passedPv = start.pv;
+        Word passedMv = start.mv;
+        std::int64_t passedScore = start.score;
+        Lanes up = {carryUp_, follower.up};
+        Lanes down = {carryDown_, follower.down};
+        std::size_t nextEntry = follower.entry;
+        const Word* everyBlock = masks_.everyBlock(id_);
+        const Word* nextEveryBlock = masks_.everyBlock(follower.id);
+        for (std::int64_t b = next_; b < stop; ++b) {
+            const BlockState& in = block(b);
+            Lanes pv = {in.pv, passedPv};
+            Lanes mv = {in.mv, passedMv};
+            Lanes match;
+            match[0] = everyBlock != nullptr ? everyBlock[b] : masks_.take(entry_, b);
+            match[1] = nextEveryBlock != nullptr ? nextEveryBlock[b - 1] : masks_.take(nextEntry, b - 1);
+            const Lanes xv = match | mv;
+            const Lanes eq = match | down;
+            const Lanes xh = (((eq & pv) + pv) ^ pv) | eq;
+            const Lanes ph = mv | ~(xh | pv);
+            const Lanes mh = pv & xh;
+            const Lanes phIn = (ph << 1) | up;
+            const Lanes mhIn = (mh << 1) | down;
+            up = ph >> 63;
+            down = mh >> 63;
+            pv = mhIn | ~(xv | phIn);
+            mv = phIn & xv;
+            const SignedLanes score = SignedLanes{in.score, passedScore} + SignedLanes(up) - SignedLanes(down);
+            block(b - 1) = {pv[1], mv[1], score[1]};
+            passedPv = pv[0];
+            passedMv = mv[0];
+            passedScore = score[0];
+        }
+        block(stop - 1) = {passedPv, passedMv, passedScore};
+        if (everyBlock != nullptr) {
+            entry_ = masks_.find(id_, stop);
+        }
+        if (nextEveryBlock != nullptr) {
+            nextEntry = masks_.find(follower.id, stop - 1);
+        }
+        carryUp_ = up[0];
+        carryDown_ = down[0];
+        next_ = stop;
+        follower = {follower.id, nextEntry, up[1], down[1], stop - 1};
+        held_ = stop - 2;
+    }
+
+    // The follower becomes the column begun, once the one before is done.
+    void resume(const Follower& follower) {
+        entry_ = follower.entry;
+        carryUp_ = follower.up;
+        carryDown_ = follower.down;
+        next_ = follower.next;
+        id_ = follower.id;
+        held_ = -1;
+    }
+
+    // Blocks up to here already hold the next column: left as they are.
+    std::int64_t held() const { return held_; }
 
     // Adds block last() + 1 to the column just computed; column j - 1 is
     // taken as rising by one a row below the rows it had.
@@ -354,7 +486,7 @@ private:
         if (!plainTail_) {
             return;
         }
-        while (plainFrom_ - 1 > first_) {
+        while (plainFrom_ - 1 > first_ && plainFrom_ - 2 > held_) {
             const BlockState& s = block(plainFrom_ - 1);
             if (s.pv != ~Word{0} || s.mv != 0 || s.score != block(plainFrom_ - 2).score + kBlockRows) {
                 break;
@@ -444,6 +576,9 @@ private:
     std::vector<std::uint64_t> cursorRuns_;  // the run in which that cursor was set
     std::uint64_t run_ = 0;
     std::size_t entry_ = 0;  // the column's character at the block being computed
+    int id_ = 0;             // the character of the column begun
+    std::int64_t next_ = 0;  // the block of the column begun to compute next
+    std::int64_t held_ = -1;
     Word carryUp_ = 1;
     Word carryDown_ = 0;
 };
@@ -554,14 +689,16 @@ public:
         blockLimit_ = band_.blockCount();
         band_.setPlainTail(true);
         startColumnZero();
-        for (std::int64_t j = 1; j <= texts_.m(); ++j) {
-            if (!advance<false>(j, nullptr)) {
+        for (std::int64_t j = 1; j <= texts_.m();) {
+            const std::int64_t columns = pairable(j) ? 2 : 1;
+            if (!(columns == 2 ? advancePair(j) : advance<false>(j, nullptr))) {
                 return Outcome::TooSmall;
             }
-            if (j % stretch_ == 0) {
+            j += columns;
+            if ((j - 1) % stretch_ == 0) {
                 saveCheckpoint();
             }
-            if (!meter.add(unitsPerColumn)) {
+            if (!meter.add(unitsPerColumn * columns)) {
                 return Outcome::Cancelled;
             }
         }
@@ -664,22 +801,69 @@ private:
     template <bool kRecord>
     bool advance(std::int64_t j, std::vector<Word>* bits) {
         band_.computeColumn<kRecord>(j, band_.first(), bits);
+        return reshape<kRecord>(j, bits, false);
+    }
+
+    // The band after column j. With its first block settled, the blocks up to
+    // band_.held() may already hold column j + 1 and are neither read nor cut.
+    template <bool kRecord>
+    bool reshape(std::int64_t j, std::vector<Word>* bits, bool firstSettled) {
         while (band_.last() + 1 < blockLimit_ && band_.promiseBelow(band_.last(), j) <= k_) {
             band_.extend<kRecord>(bits);
         }
         std::int64_t first = band_.first();
         std::int64_t last = band_.last();
-        while (last > first && band_.lowestPromise(last, j) > k_
+        while (last > first && last - 1 > band_.held() && band_.lowestPromise(last, j) > k_
                && band_.promiseBelow(last - 1, j) > k_) {
             --last;
         }
-        const bool rowZeroPromising = j + std::abs(texts_.n() - (texts_.m() - j)) <= k_;
-        while (first < last && band_.lowestPromise(first, j) > k_ && !(first == 0 && rowZeroPromising)) {
+        if (firstSettled) {
+            band_.narrowTo(first, last);
+            return true;
+        }
+        while (first < last && band_.lowestPromise(first, j) > k_ && !rowZeroKept(first, j)) {
             ++first;
         }
         band_.narrowTo(first, last);
-        return band_.lowestPromise(first, j) <= k_ || (first == 0 && rowZeroPromising);
+        return band_.lowestPromise(first, j) <= k_ || rowZeroKept(first, j);
     }
+
+    bool rowZeroKept(std::int64_t first, std::int64_t j) const {
+        return first == 0 && j + std::abs(texts_.n() - (texts_.m() - j)) <= k_;
+    }
+
+    // Whether columns j and j + 1 can be computed side by side: the band is
+    // wide, and no column state is to be kept between them.
+    bool pairable(std::int64_t j) const {
+        return j < texts_.m() && j % stretch_ != 0 && band_.plainFrom() - band_.first() >= kPairedBlocks;
+    }
+
+    // Columns j and j + 1 as two advance() calls, but the second follows the
+    // first one block behind, from the first block kept for it.
+    bool advancePair(std::int64_t j) {
+        const std::int64_t stop = band_.plainFrom();
+        band_.beginColumn(j, band_.first());
+        std::int64_t first = band_.first();
+        band_.computeNextBlock();
+        while (band_.lowestPromise(first, j) > k_ && !rowZeroKept(first, j)) {
+            if (first + 3 >= stop) {
+                band_.finishColumn<false>(nullptr);
+                return reshape<false>(j, nullptr, false) && advance<false>(j + 1, nullptr);
+            }
+            ++first;
+            band_.computeNextBlock();
+        }
+        Band::Follower follower = band_.beginFollower(j + 1, first);
+        band_.computeAlongside(follower, stop);
+        band_.finishColumn<false>(nullptr);
+        band_.narrowTo(first, band_.last());
+        reshape<false>(j, nullptr, true);
+        band_.resume(follower);
+        band_.finishColumn<false>(nullptr);
+        return reshape<false>(j + 1, nullptr, false);
+    }
+
+    static constexpr std::int64_t kPairedBlocks = 16;
 
     const Texts& texts_;
     std::int64_t k_;

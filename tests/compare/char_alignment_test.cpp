@@ -188,6 +188,35 @@ TEST(CharAlignment, SkippedAndRepeatedPassagesMatchTheMatrixWalk) {
     }
 }
 
+// Bands more than a thousand rows deep that stay so for many columns: two
+// columns are then computed side by side, and the band's edges, the stored
+// column states and the last column must come out as for one at a time.
+TEST(CharAlignment, WideBandsMatchTheMatrixWalk) {
+    std::mt19937_64 random(23);
+    const auto text = randomText(random, 9000, 20);
+    const auto other = randomText(random, 3000, 20);
+    const std::u32string letters = U"abcdefghijklmnopqrst";
+    // Letters in nearly every block of 64 rows beside characters in few.
+    std::u32string mixed = randomText(random, 6000, 20);
+    std::uniform_int_distribution<int> rare(0, 1999);
+    for (std::size_t i = 0; i < mixed.size(); i += 3) {
+        mixed[i] = static_cast<char32_t>(0x4E00 + rare(random));
+    }
+    const std::vector<std::pair<std::u32string, std::u32string>> pairs = {
+        {mixed, mutate(random, mixed.substr(0, 2000), 0.03, letters)},              // both kinds
+        {text, mutate(random, text.substr(0, 2500), 0.02, letters)},                // stopped early
+        {text.substr(0, 6000), mutate(random, text.substr(0, 3001), 0.1, letters)},  // odd length
+        {text.substr(0, 6000), mutate(random, text.substr(3000, 2000), 0.02, letters)},  // from the middle
+        {text.substr(0, 3000), other},                                                // unrelated
+        {text.substr(0, 2500), mutate(random, text.substr(0, 2500), 0.35, letters)},  // many errors
+        {text.substr(0, 2000), other + other.substr(0, 1000)},                        // more typed
+        {text.substr(0, 1100), mutate(random, text.substr(0, 200), 0.05, letters)},   // barely wide
+    };
+    for (const auto& [source, dictation] : pairs) {
+        expectSameAsMatrixWalk(source, dictation);
+    }
+}
+
 TEST(CharAlignment, LargeAlphabetsMatchTheMatrixWalk) {
     std::mt19937_64 random(11);
     std::u32string letters;
