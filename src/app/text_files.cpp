@@ -95,9 +95,16 @@ QString decodeAs(const QByteArray& bytes, TextEncoding encoding) {
     case TextEncoding::Utf8:
         return decodeWith(QStringConverter::Utf8, bytes);
     case TextEncoding::Utf16LE:
-        return decodeWith(QStringConverter::Utf16LE, bytes);
-    case TextEncoding::Utf16BE:
-        return decodeWith(QStringConverter::Utf16BE, bytes);
+    case TextEncoding::Utf16BE: {
+        // An odd last byte is half a character: U+FFFD, even when it is the only byte.
+        const auto source = encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                              : QStringConverter::Utf16BE;
+        QString text = decodeWith(source, bytes.first(bytes.size() - bytes.size() % 2));
+        if (bytes.size() % 2 != 0) {
+            text += QChar(QChar::ReplacementCharacter);
+        }
+        return text;
+    }
     case TextEncoding::Gb18030:
         break;
     }

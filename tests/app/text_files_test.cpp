@@ -87,6 +87,7 @@ TEST(TextFilesTest, InvalidAndTruncatedBytesBecomeReplacementCharacters) {
          r + QStringLiteral("\r\nb")},
         {"odd byte of a UTF-16 file", QByteArray("\xFF\xFE" "a\0\x62", 5), TextEncoding::Utf16LE,
          QStringLiteral("a") + r},
+        {"a UTF-16 file of one byte", QByteArray("\xFF\xFE\x62", 3), TextEncoding::Utf16LE, r},
         {"odd byte of a UTF-16 BE file", QByteArray("\xFE\xFF\0a\x62", 5), TextEncoding::Utf16BE,
          QStringLiteral("a") + r},
     };
