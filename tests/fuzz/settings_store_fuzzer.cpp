@@ -15,6 +15,20 @@ namespace {
 using namespace tingxie;
 using tingxie::fuzz::check;
 
+// Blanks (space, tab) off both ends.
+QString trimmed(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t')) {
+        ++begin;
+    }
+    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t')) {
+        --end;
+    }
+    return text.sliced(begin, end - begin);
+}
+
+// Zeros removed, then blanks off both ends.
 QString trimmedBlanks(QString text) {
     text.remove(QChar(0));
     qsizetype begin = 0;
@@ -97,7 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const QString stored = fuzz::withoutLoneSurrogates(value);
     check(store.readFullSetting(key, missing) == trimmedBlanks(stored), "the value written is read", detail);
-    check(store.readSetting(key, missing) == trimmedBlanks(cutToGbkBytes(stored, SettingsStore::kMaxValueBytes)),
+    // The line's value is trimmed, then cut, then freed of zeros and trimmed again.
+    check(store.readSetting(key, missing)
+              == trimmedBlanks(cutToGbkBytes(trimmed(stored), SettingsStore::kMaxValueBytes)),
           "the value written is read cut to 19 bytes", detail);
     for (const auto& [other, otherValue] : others) {
         check(store.readFullSetting(other, missing) == otherValue, "every other key reads as before",
