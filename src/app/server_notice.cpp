@@ -32,6 +32,15 @@ QString replyText(const QByteArray& reply)
     return text;
 }
 
+// A value as it can be stored and compared: up to its first line break.
+QString storableValue(const QString& value)
+{
+    qsizetype end = 0;
+    while (end < value.size() && value[end] != u'\r' && value[end] != u'\n')
+        ++end;
+    return value.first(end);
+}
+
 QUrl safeLink(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
@@ -102,18 +111,18 @@ NoticeDecision decideNotice(const QByteArray& reply, const QString& storedNumber
     if (!text.startsWith(kNoticeStart))
         return decision;
     const QStringList items = text.split(QLatin1Char(';'));
-    const QString number = getReplyValue(items, QStringLiteral("msgNumber"));
+    const QString number = storableValue(getReplyValue(items, QStringLiteral("msgNumber")));
     if (number != storedNumber) {
         const bool upgrade = getReplyValue(items, QStringLiteral("msgType")) == QLatin1String("2");
         decision.title = upgrade ? QStringLiteral("软件升级提示：") : QStringLiteral("系统消息：");
-        const QString version = upgrade ? getReplyValue(items, QStringLiteral("version")) : QString();
+        const QString version = upgrade ? storableValue(getReplyValue(items, QStringLiteral("version"))) : QString();
         decision.link = safeLink(getReplyValue(items, QStringLiteral("url")));
         decision.text = getReplyValue(items, QStringLiteral("info")).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
         decision.show = !decision.text.trimmed().isEmpty() && mainWindowVisible;
         if (decision.show && !version.isEmpty())
             decision.settingsToWrite.append({QStringLiteral("msgVersion"), version});
         decision.settingsToWrite.append({QStringLiteral("msgNumber"), number});
-        const QString interval = getReplyValue(items, QStringLiteral("interval"));
+        const QString interval = storableValue(getReplyValue(items, QStringLiteral("interval")));
         if (isNumericText(interval)) {
             if (const auto days = settingNumber(interval))
                 decision.settingsToWrite.append({QStringLiteral("msgInterval"), QString::number(*days)});

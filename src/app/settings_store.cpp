@@ -102,11 +102,21 @@ struct RawLine {
     QByteArray ending;
 };
 
-// The settings file as lines of bytes, so that a write changes one line only.
+// The encoding of a settings file: a UTF-8 or UTF-16 byte-order mark decides;
+// without one the file is GB18030, however much its bytes look like UTF-8, so
+// that what is written is what is read.
+TextEncoding settingsEncoding(const QByteArray& bytes) {
+    const TextEncoding marked = detectTextEncoding(bytes);
+    return byteOrderMarkLength(marked) > 0 ? marked : TextEncoding::Gb18030;
+}
+
+// The settings file as lines of bytes, each decoded on its own, so that a
+// write changes one line only and no line's bytes run into the next one's.
 class IniFile {
 public:
     explicit IniFile(const QByteArray& bytes);
 
+    std::optional<QString> entry(const QString& sectionName, const QString& key) const;
     void setEntry(const QString& sectionName, const QString& key, const QString& value);
     QByteArray bytes() const;
 
@@ -124,15 +134,20 @@ private:
 };
 
 IniFile::IniFile(const QByteArray& bytes)
-    : encoding_(bytes.isEmpty() ? TextEncoding::Gb18030 : detectTextEncoding(bytes)),
+    : encoding_(settingsEncoding(bytes)),
       unitBytes_(encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE ? 2 : 1),
       bom_(bytes.first(byteOrderMarkLength(encoding_))),
       source_(bytes.sliced(bom_.size())) {
-    // A plain ASCII file is as much GBK as UTF-8; new lines go in GBK then.
-    if (encoding_ == TextEncoding::Utf8 && decodeAs(source_, encoding_).size() == source_.size()) {
-        encoding_ = TextEncoding::Gb18030;
-    }
     split();
+}
+
+std::optional<QString> IniFile::entry(const QString& sectionName, const QString& key) const {
+    const SectionRange section = findSection(texts_, sectionName);
+    const qsizetype index = section.found() ? findEntry(texts_, section, key) : -1;
+    if (index < 0) {
+        return std::nullopt;
+    }
+    return entryValue(texts_[index], key)->toString();
 }
 
 char16_t IniFile::unitAt(qsizetype index) const {
@@ -171,7 +186,13 @@ void IniFile::split() {
 void IniFile::insertLine(qsizetype index, const QString& text) {
     const QByteArray crLf = encodeAs(QStringLiteral("\r\n"), encoding_);
     if (index > 0 && lines_[index - 1].ending.isEmpty()) {
-        lines_[index - 1].ending = crLf;
+        RawLine& previous = lines_[index - 1];
+        // The odd last byte of a UTF-16 file would shift every following
+        // character; it is written as the U+FFFD it reads as.
+        if (previous.body.size() % unitBytes_ != 0) {
+            previous.body = encodeAs(texts_[index - 1], encoding_);
+        }
+        previous.ending = crLf;
     }
     lines_.insert(index, {encodeAs(text, encoding_), crLf});
     texts_.insert(index, text);
@@ -206,6 +227,24 @@ QByteArray IniFile::bytes() const {
         result += line.ending;
     }
     return result;
+}
+
+// Whether key, trimmed, would read back from its own line: not empty, no "="
+// or line break in it, no "[" that makes the line a section header, no lone
+// surrogate that no encoding can hold.
+bool isStorableKey(QStringView key) {
+    if (key.isEmpty() || key.startsWith(u'[') || key.contains(u'=') || key.contains(u'\r')
+        || key.contains(u'\n')) {
+        return false;
+    }
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (key[i].isHighSurrogate() && i + 1 < key.size() && key[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (key[i].isSurrogate()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // True when an existing file was read, or when there is no file yet.
@@ -283,24 +322,17 @@ QString SettingsStore::readFullSetting(const QString& key, const QString& defaul
 }
 
 std::optional<QString> SettingsStore::readStored(const QString& key) const {
-    QString text;
-    QString error;
-    if (key.isEmpty() || !readTextFile(path_, &text, &error)) {
+    const QString trimmedKey = trimBlanks(key).toString();
+    QByteArray bytes;
+    if (trimmedKey.isEmpty() || !QFileInfo::exists(path_) || !readExisting(path_, &bytes)) {
         return std::nullopt;
     }
-    const QStringList lines = splitLines(text);
-    const SectionRange section = findSection(lines, section_);
-    const qsizetype index = section.found() ? findEntry(lines, section, key) : -1;
-    if (index < 0) {
-        return std::nullopt;
-    }
-    return entryValue(lines[index], key)->toString();
+    return IniFile(bytes).entry(section_, trimmedKey);
 }
 
 bool SettingsStore::writeSetting(const QString& key, const QString& value) {
-    // Such a key or value would break the line structure of the file.
-    if (trimBlanks(key).isEmpty() || key.contains(u'=') || hasLineBreak(key)
-        || hasLineBreak(value)) {
+    const QString trimmedKey = trimBlanks(key).toString();
+    if (!isStorableKey(trimmedKey) || hasLineBreak(value)) {
         return false;
     }
     QByteArray bytes;
@@ -308,7 +340,7 @@ bool SettingsStore::writeSetting(const QString& key, const QString& value) {
         return false;
     }
     IniFile ini(bytes);
-    ini.setEntry(section_, trimBlanks(key).toString(), value);
+    ini.setEntry(section_, trimmedKey, value);
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
         return false;
     }

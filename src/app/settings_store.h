@@ -7,7 +7,9 @@
 namespace tingxie {
 
 // The settings file info.ini: section "info", keys matched without regard to
-// case, values read back cut to 19 bytes of their GBK form and trimmed.
+// case and trimmed of blanks, values read back cut to 19 bytes of their GBK
+// form and trimmed. The file is GB18030 unless it starts with a UTF-8 or
+// UTF-16 byte-order mark; either way it is read and written in that encoding.
 // Every call opens and closes the file; nothing is cached. Other files of the
 // same form are read through a store of their own with their section.
 class SettingsStore {
@@ -27,8 +29,11 @@ public:
     QString readFullSetting(const QString& key, const QString& defaultValue) const;
 
     // Stores value under key, creating the file and the section as needed.
-    // Only the key's own line changes; every other line stays as it was.
-    // Returns false when the file could not be written.
+    // Only the key's own line changes; every other line stays as it was,
+    // byte for byte. A lone surrogate in value is stored as U+FFFD. Returns
+    // false, writing nothing, for a key that could not be read back (empty,
+    // with "=", starting with "[", with a lone surrogate), for a line break in
+    // key or value, and when the file could not be written.
     bool writeSetting(const QString& key, const QString& value);
 
     // Where info.ini lives: beside the executable when that folder is

@@ -54,6 +54,10 @@ QByteArray numericReference(char32_t codePoint) {
     return "&#" + QByteArray::number(static_cast<unsigned>(codePoint)) + ';';
 }
 
+QString notAFileReason(const QFileInfo& target) {
+    return target.isDir() ? QStringLiteral("这是一个文件夹") : QStringLiteral("这不是普通文件");
+}
+
 }  // namespace
 
 TextEncoding detectTextEncoding(const QByteArray& bytes) {
@@ -91,14 +95,26 @@ QString decodeAs(const QByteArray& bytes, TextEncoding encoding) {
     case TextEncoding::Utf8:
         return decodeWith(QStringConverter::Utf8, bytes);
     case TextEncoding::Utf16LE:
-        return decodeWith(QStringConverter::Utf16LE, bytes);
-    case TextEncoding::Utf16BE:
-        return decodeWith(QStringConverter::Utf16BE, bytes);
+    case TextEncoding::Utf16BE: {
+        // An odd last byte is half a character: U+FFFD, even when it is the only byte.
+        const auto source = encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                              : QStringConverter::Utf16BE;
+        QString text = decodeWith(source, bytes.first(bytes.size() - bytes.size() % 2));
+        if (bytes.size() % 2 != 0) {
+            text += QChar(QChar::ReplacementCharacter);
+        }
+        return text;
+    }
     case TextEncoding::Gb18030:
         break;
     }
+    // The decoder drops bytes that end inside a character; a final line feed
+    // (never part of a character) makes it show them as U+FFFD like any other
+    // invalid bytes.
     QStringDecoder gb18030(kGb18030, QStringConverter::Flag::Stateless);
-    return gb18030.decode(bytes);
+    QString text = gb18030.decode(bytes + '\n');
+    text.chop(1);
+    return text;
 }
 
 QByteArray encodeAs(const QString& text, TextEncoding encoding) {
@@ -111,7 +127,7 @@ QByteArray encodeAs(const QString& text, TextEncoding encoding) {
         const auto target = encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
                                                               : QStringConverter::Utf16BE;
         QStringEncoder encoder(target, QStringConverter::Flag::Stateless);
-        return encoder.encode(text);
+        return encoder.encode(withLoneSurrogatesReplaced(text));
     }
     case TextEncoding::Gb18030:
         break;
@@ -230,6 +246,13 @@ bool readTextFile(const QString& path, QString* text, QString* error) {
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    // The save would put a regular file in place of a device, pipe or folder
+    // that the path (or the link it is) names.
+    const QFileInfo target(path);
+    if (target.exists() && !QFileInfo(target.canonicalFilePath()).isFile()) {
+        *error = QStringLiteral("无法写入：") + notAFileReason(QFileInfo(target.canonicalFilePath()));
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("无法写入：") + file.errorString();

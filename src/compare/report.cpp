@@ -35,6 +35,10 @@ void appendEscaped(QString& out, char32_t c, bool attribute = false) {
         return;
     case U'\r':
         return;
+    case U'\0':
+        // No page may hold NUL: browsers stop parsing at it.
+        out += QChar(QChar::ReplacementCharacter);
+        return;
     case U'\n':
         out += QLatin1String("<br>");
         return;

@@ -42,12 +42,13 @@ private:
     }
     void consume() { result_.keyCode = 0; }
 
-    // A slider step that would leave the range does nothing.
+    // A slider step that would leave the range does nothing. The sum is taken
+    // wide, so a value at the end of the integer range cannot overflow.
     void stepSlider(KeyActionKind kind, int value, int step, int min, int max)
     {
-        const int next = value + step;
+        const long long next = static_cast<long long>(value) + step;
         if (next >= min && next <= max)
-            act(kind, next);
+            act(kind, static_cast<int>(next));
         consume();
     }
 

@@ -94,6 +94,11 @@ TEST(ServerNotice, RepliesAsTheyAreReadAndStored)
         {"not a notice", "<html>msgNumber=5</html>", "4", true, false, "", "", "", {}},
         {"items past 1024 characters are absent", "msgNumber=5;info=x;pad=" + QByteArray(1000, 'p') + ";interval=9",
          "4", true, true, "系统消息：", "x", "", {{"msgNumber", "5"}, {"msgDate", today}}},
+        // A settings value holds no line break: the number must be stored to be compared next time.
+        {"a reply ended by a line break", "msgNumber=7\r\n", "7", true, false, "", "", "", {{"msgDate", today}}},
+        {"values stored up to their line break", "msgNumber=8;msgType=2;info=x;interval=3\n;version=1.2\r\nz",
+         "7", true, true, "软件升级提示：", "x", "",
+         {{"msgVersion", "1.2"}, {"msgNumber", "8"}, {"msgInterval", "3"}, {"msgDate", today}}},
         {"a GBK reply", "msgNumber=5;info=" + QByteArray("\xC4\xE3\xBA\xC3"), "4", true, true, "系统消息：", "你好", "",
          {{"msgNumber", "5"}, {"msgDate", today}}},
     };

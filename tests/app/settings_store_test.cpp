@@ -78,8 +78,16 @@ TEST_F(SettingsFileTest, ReadsStoredValueOrDefault) {
                                                          "\xCB\xC4\xCE\xE5\xC1\xF9\xC6\xDF\xB0\xCB"
                                                          "\xBE\xC5\xCA\xAE\r\n",
          QStringLiteral("Name"), QString(), utf8("a一二三四五六七八九")},
-        {"UTF-8 file", "[info]\nName=\xE4\xB8\xAD\xE6\x96\x87\n", QStringLiteral("Name"), QString(),
-         utf8("中文")},
+        {"UTF-8 file with its mark", "\xEF\xBB\xBF[info]\nName=\xE4\xB8\xAD\xE6\x96\x87\n",
+         QStringLiteral("Name"), QString(), utf8("中文")},
+        {"without a mark bytes that look like UTF-8 are GB18030", "[info]\nName=\xC4\xA3\n",
+         QStringLiteral("Name"), QString(), utf8("模")},
+        {"UTF-16 BE file", QByteArray("\xFE\xFF\0[\0i\0n\0f\0o\0]\0\n\0A\0=\x4E\x2D", 22),
+         QStringLiteral("A"), QString(), utf8("中")},
+        {"key looked up trimmed", "[info]\r\nA=5\r\n", QStringLiteral(" A\t"), QString(),
+         QStringLiteral("5")},
+        {"a truncated last character is kept as a replacement", "[info]\r\na=1\xB0",
+         QStringLiteral("a"), QString(), QStringLiteral("1\uFFFD")},
         {"default is trimmed", std::nullopt, QStringLiteral("SkipSecond"), QStringLiteral(" 3 "),
          QStringLiteral("3")},
         {"default is cut too", std::nullopt, QStringLiteral("msgDate"),
@@ -151,8 +159,22 @@ TEST_F(SettingsFileTest, WritingChangesOnlyTheKeysLine) {
          QStringLiteral(" \"q\" ;x "), "[info]\r\nA= \"q\" ;x \r\n"},
         {"Chinese value in GBK", "[info]\r\n", QStringLiteral("Font"), utf8("宋体"),
          "[info]\r\nFont=\xCB\xCE\xCC\xE5\r\n"},
-        {"UTF-8 file stays UTF-8", "[info]\n# \xE4\xB8\xAD\nA=1\n", QStringLiteral("A"), utf8("宋体"),
-         "[info]\n# \xE4\xB8\xAD\nA=\xE5\xAE\x8B\xE4\xBD\x93\n"},
+        {"UTF-8 file stays UTF-8", "\xEF\xBB\xBF[info]\n# \xE4\xB8\xAD\nA=1\n", QStringLiteral("A"),
+         utf8("宋体"), "\xEF\xBB\xBF[info]\n# \xE4\xB8\xAD\nA=\xE5\xAE\x8B\xE4\xBD\x93\n"},
+        {"new line in a UTF-8 file is UTF-8", "\xEF\xBB\xBF[info]\r\nA=1\r\n", QStringLiteral("B"),
+         utf8("宋体"), "\xEF\xBB\xBF[info]\r\nA=1\r\nB=\xE5\xAE\x8B\xE4\xBD\x93\r\n"},
+        {"UTF-8 without a mark is GB18030", "[info]\n# \xE4\xB8\xAD\nA=1\n", QStringLiteral("A"),
+         utf8("宋体"), "[info]\n# \xE4\xB8\xAD\nA=\xCB\xCE\xCC\xE5\n"},
+        {"UTF-16 BE file gets UTF-16 BE lines", QByteArray("\xFE\xFF\0[\0i\0n\0f\0o\0]", 14),
+         QStringLiteral("A"), utf8("中"),
+         QByteArray("\xFE\xFF\0[\0i\0n\0f\0o\0]\0\r\0\n\0A\0=\x4E\x2D\0\r\0\n", 28)},
+        {"a truncated last character stays as it was", "[info]\r\na=1\xB0", QStringLiteral("b"),
+         QStringLiteral("2"), "[info]\r\na=1\xB0\r\nb=2\r\n"},
+        {"the odd byte of a UTF-16 file does not shift the new line",
+         QByteArray("\xFF\xFE[\0i\0n\0f\0o\0]\0\n\0a\0=\0" "1\0\xB0", 23), QStringLiteral("b"),
+         QStringLiteral("2"),
+         QByteArray("\xFF\xFE[\0i\0n\0f\0o\0]\0\n\0a\0=\0" "1\0\xFD\xFF\r\0\n\0b\0=\0" "2\0\r\0\n\0",
+                    38)},
         {"UTF-16 file stays UTF-16", QByteArray("\xFF\xFE[\0i\0n\0f\0o\0]\0\r\0\n\0", 18),
          QStringLiteral("A"), QStringLiteral("1"),
          QByteArray("\xFF\xFE[\0i\0n\0f\0o\0]\0\r\0\n\0A\0=\0" "1\0\r\0\n\0", 28)},
@@ -184,7 +206,44 @@ TEST_F(SettingsFileTest, RefusesWhatWouldBreakTheFile) {
     EXPECT_FALSE(store.writeSetting(QStringLiteral("A"), QStringLiteral("2\r\n[info]")));
     EXPECT_FALSE(store.writeSetting(QStringLiteral("A=B"), QStringLiteral("2")));
     EXPECT_FALSE(store.writeSetting(QStringLiteral(" "), QStringLiteral("2")));
+    // Such keys could never be read back: a section header, a character no encoding holds.
+    EXPECT_FALSE(store.writeSetting(QStringLiteral("[x]"), QStringLiteral("1")));
+    EXPECT_FALSE(store.writeSetting(QStringLiteral(" [x"), QStringLiteral("]")));
+    EXPECT_FALSE(store.writeSetting(QStringLiteral("k") + QChar(0xD800), QStringLiteral("1")));
     EXPECT_EQ(fileBytes(), QByteArray("[info]\r\nA=1\r\n"));
+}
+
+// What is written is what is read, and every other key keeps its value.
+TEST_F(SettingsFileTest, WrittenKeysReadBackAndOthersKeepTheirValues) {
+    const struct {
+        const char* name;
+        QByteArray before;
+        QString key;
+        QString value;
+        QString other;  // a key of the file whose value must stay
+    } cases[] = {
+        {"GBK bytes that form UTF-8", "[info]\r\n", QStringLiteral("A"), utf8("模"), QString()},
+        {"GBK value in an ASCII file", "[info]\r\nB=x\r\n", QStringLiteral("A"), utf8("模型"),
+         QStringLiteral("B")},
+        {"key in blanks", "[info]\r\n", QStringLiteral(" A\t"), QStringLiteral("1"), QString()},
+        {"after a truncated last character", "[info]\r\na=1\xB0", QStringLiteral("b"), QStringLiteral("2"),
+         QStringLiteral("a")},
+        {"after a lone lead byte before the break", "[info]\r\na=\x81\r\n", QStringLiteral("b"),
+         QStringLiteral("2"), QStringLiteral("a")},
+        {"odd-length UTF-16 file", QByteArray("\xFF\xFE[\0i\0n\0f\0o\0]\0\n\0a\0=\0" "1\0\xB0", 23),
+         QStringLiteral("b"), QStringLiteral("2"), QStringLiteral("a")},
+        {"UTF-8 file", "\xEF\xBB\xBF[info]\na=\xE4\xB8\xAD\n", QStringLiteral("b"), utf8("模"),
+         QStringLiteral("a")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeFile(c.before);
+        SettingsStore store(path());
+        const QString otherBefore = store.readFullSetting(c.other, QStringLiteral("-"));
+        ASSERT_TRUE(store.writeSetting(c.key, c.value));
+        EXPECT_EQ(store.readFullSetting(c.key, QString()), c.value);
+        EXPECT_EQ(store.readFullSetting(c.other, QStringLiteral("-")), otherBefore);
+    }
 }
 
 TEST(SettingsStoreTest, WriteWhereNoFileCanBeMadeFails) {

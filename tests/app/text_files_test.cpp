@@ -9,6 +9,12 @@
 #include <csignal>
 #include <ostream>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace tingxie {
 namespace {
@@ -56,6 +62,34 @@ TEST(TextFilesTest, DecodesByMarkThenUtf8ThenGb18030) {
          QStringLiteral("ab") + QString::fromUtf8("涓")},
         {"gb18030 four-byte", bytesOf("\xD6\xD0\x94\x39\xFC\x36\x95\x32\x82\x36"),
          TextEncoding::Gb18030, fromUcs4(U"中\U0001F600\U00020000")},
+    };
+    for (const Decoding& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(detectTextEncoding(c.bytes), c.encoding);
+        EXPECT_EQ(decodeText(c.bytes), c.text);
+    }
+}
+
+// A damaged file never loses text silently: every byte that is no character
+// shows as U+FFFD, a truncated last character too.
+TEST(TextFilesTest, InvalidAndTruncatedBytesBecomeReplacementCharacters) {
+    const QString r(QChar::ReplacementCharacter);
+    const std::vector<Decoding> cases = {
+        {"lone lead byte at the end", bytesOf("a\xB0"), TextEncoding::Gb18030, QStringLiteral("a") + r},
+        // As inside a text: the lead byte is invalid, the digit after it is a digit.
+        {"half a four-byte sequence at the end", bytesOf("\xD6\xD0\x81\x30"), TextEncoding::Gb18030,
+         QString::fromUtf8("中") + r + u'0'},
+        {"the same inside the text", bytesOf("\xD6\xD0\x81\x30\r"), TextEncoding::Gb18030,
+         QString::fromUtf8("中") + r + QStringLiteral("0\r")},
+        {"three quarters of a four-byte sequence", bytesOf("\xD6\xD0\x81\x30\x81"), TextEncoding::Gb18030,
+         QString::fromUtf8("中") + r + u'0' + r},
+        {"lone lead byte before a line break", bytesOf("\xB0\r\nb"), TextEncoding::Gb18030,
+         r + QStringLiteral("\r\nb")},
+        {"odd byte of a UTF-16 file", QByteArray("\xFF\xFE" "a\0\x62", 5), TextEncoding::Utf16LE,
+         QStringLiteral("a") + r},
+        {"a UTF-16 file of one byte", QByteArray("\xFF\xFE\x62", 3), TextEncoding::Utf16LE, r},
+        {"odd byte of a UTF-16 BE file", QByteArray("\xFE\xFF\0a\x62", 5), TextEncoding::Utf16BE,
+         QStringLiteral("a") + r},
     };
     for (const Decoding& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +248,50 @@ TEST_F(TextFileOnDiskTest, WriteOverAFolderOrIntoAMissingFolderFails) {
     error.clear();
     EXPECT_FALSE(writeFileAtomically(pathOf(QStringLiteral("missing/body.txt")), bytesOf("new"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A link is followed to its target; a target that is no regular file (a pipe,
+// a socket, a folder, a device) is refused and left as it was.
+TEST_F(TextFileOnDiskTest, WriteThroughALinkToSomethingThatIsNoFileIsRefused) {
+    const QString pipe = pathOf(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const QString folder = pathOf(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    // Never a real device: as root the fault would replace it for the whole machine.
+    const QString socketPath = pathOf(QStringLiteral("socket"));
+    const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketHandle, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = socketPath.toLocal8Bit();
+    ASSERT_LT(socketName.size(), qsizetype(sizeof(address.sun_path)));
+    std::copy(socketName.begin(), socketName.end(), address.sun_path);
+    ASSERT_EQ(::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    for (const QString& target : {pipe, folder, socketPath}) {
+        SCOPED_TRACE(target.toStdString());
+        const QString link = pathOf(QStringLiteral("link.html"));
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(target, link));
+        QString error;
+        EXPECT_FALSE(writeFileAtomically(link, bytesOf("report"), &error));
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8("无法写入："))) << error.toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_FALSE(QFileInfo(target).isFile());
+    }
+    ::close(socketHandle);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("folder"), QStringLiteral("link.html"), QStringLiteral("pipe"),
+                                      QStringLiteral("socket")}));
+
+    // A link to a regular file still saves into that file.
+    const QString file = pathOf(QStringLiteral("real.txt"));
+    writeBytes(file, bytesOf("old"));
+    const QString link = pathOf(QStringLiteral("to-real.txt"));
+    ASSERT_TRUE(QFile::link(file, link));
+    QString error;
+    EXPECT_TRUE(writeFileAtomically(link, bytesOf("new"), &error)) << error.toStdString();
+    EXPECT_EQ(readBytes(file), bytesOf("new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ TEST(ReportBody, MarksUpEveryStepWithItsTextEscaped) {
         {QStringLiteral("\U0001F600\U00020000"), QStringLiteral("\U0001F603\U00020000"),
          QStringLiteral("<r:r href='#' title='\U0001F603'>\U0001F600</r:r>\U00020000")},
         {QString(), QString(), QString()},
+        {QStringLiteral("a") + QChar(0) + u'b', QStringLiteral("a") + QChar(0) + u'c',
+         QStringLiteral("a\uFFFD<r:r href='#' title='c'>b</r:r>")},
+        {QStringLiteral("a"), QString(QChar(0)), QStringLiteral("<r:r href='#' title='\uFFFD'>a</r:r>")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bodyOf(c.source, c.dictation), c.body) << c.source.toStdString() << " / "
@@ -79,6 +82,16 @@ TEST(ReportBody, LineBreaksInReplacementsStayVisibleAndOutOfTitles) {
     }
     EXPECT_GE(replacements, 3) << body.toStdString();
     EXPECT_FALSE(body.contains(u'\r') || body.contains(u'\n'));
+}
+
+// NUL is no character of an HTML page: every browser stops parsing there.
+TEST(ReportBody, NulCharactersBecomeReplacementCharactersEverywhere) {
+    const QString source = QStringLiteral("x") + QChar(0);
+    const QString dictation = QString(QChar(0)) + u'y';
+    const QString body = bodyOf(source, dictation, {true, true});
+    EXPECT_FALSE(body.contains(QChar(0)));
+    EXPECT_TRUE(body.contains(QStringLiteral("原文========</b><br>x\uFFFD<p>"))) << body.toStdString();
+    EXPECT_TRUE(body.endsWith(QStringLiteral("</b><br>\uFFFDy"))) << body.toStdString();
 }
 
 TEST(ReportBody, AppendsTheChosenSectionsEscapedWithTheirLineBreaks) {

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tingxie {
@@ -182,6 +183,18 @@ TEST_F(TingxieCompare, ExitsWithOneWhenTheReportCannotBeWritten) {
     const QString occupied = pathOf("taken.html");
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("taken.html")));
     EXPECT_EQ(run({source_, dictation_, occupied}).exitCode, 1);
+}
+
+TEST_F(TingxieCompare, RefusesAReportLinkedToSomethingThatIsNoFile) {
+    const QString pipe = pathOf("pipe");
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const QString report = pathOf("r.html");
+    ASSERT_TRUE(QFile::link(pipe, report));
+    const ToolRun result = run({source_, dictation_, report});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("无法写入："))) << result.err.toStdString();
+    EXPECT_TRUE(QFileInfo(report).isSymLink());
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
 }
 
 TEST_F(TingxieCompare, AcceptsAReportPathWithAFurtherExtension) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 namespace tingxie {
@@ -46,6 +47,10 @@ TEST(TextSearch, FindsTheNextMatchInEachDirectionWithoutWrappingAround)
         {"accented capitals", QStringLiteral("Élan ÄRGER"), {0, 0}, QStringLiteral("éLAN ärger"), Head, 0},
         {"accented letters going down", QStringLiteral("élan Élan"), {0, 4}, QStringLiteral("ÉLAN"), Down, 5},
         {"cyrillic", QStringLiteral("Москва и МОСКВА"), {0, 6}, QStringLiteral("москва"), Down, 9},
+        {"up with a one-character search text moves past the selected match", QStringLiteral("xa ya"), {4, 1},
+         QStringLiteral("a"), Up, 1},
+        {"up from a selected one-character match at the start", QStringLiteral("ab"), {0, 1},
+         QStringLiteral("a"), Up, std::nullopt},
         {"greek going up", QStringLiteral("ΣΟΦΙΑ σοφια"), {6, 0}, QStringLiteral("σοφια"), Up, 0},
         {"positions count UTF-16 units after a surrogate pair", QStringLiteral("😀 Äbc äBC"), {0, 0},
          QStringLiteral("äbc"), Head, 3},
@@ -56,6 +61,27 @@ TEST(TextSearch, FindsTheNextMatchInEachDirectionWithoutWrappingAround)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(findNextMatch(c.text, c.selection, c.searchText, c.direction), c.match);
+    }
+}
+
+// A selection from a stale or foreign source may lie anywhere; it is clamped to the text.
+TEST(TextSearch, SelectionsOutsideTheTextAreClamped)
+{
+    constexpr qsizetype kMax = std::numeric_limits<qsizetype>::max();
+    constexpr qsizetype kMin = std::numeric_limits<qsizetype>::min();
+    const QString text = QStringLiteral("ab ab");
+    const struct {
+        TextSelection selection;
+        SearchDirection direction;
+        std::optional<qsizetype> match;
+    } cases[] = {
+        {{kMax, kMax}, Down, std::nullopt}, {{kMax, 1}, Up, 3},          {{kMin, kMax}, Down, 0},
+        {{kMin, kMin}, Up, std::nullopt},   {{3, kMax}, Down, std::nullopt},        {{-5, 2}, Down, 3},
+        {{kMax - 1, 2}, Up, 3},             {{0, kMin}, Down, 0},        {{kMin, 0}, Head, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selection.start << "+" << c.selection.length);
+        EXPECT_EQ(findNextMatch(text, c.selection, QStringLiteral("ab"), c.direction), c.match);
     }
 }
 

@@ -185,6 +185,27 @@ TEST(KeyMap, SlidersStayInTheirRanges)
     }
 }
 
+// Values at the ends of the integer range step without overflowing.
+TEST(KeyMap, SliderStepsSaturateAtTheEndsOfTheIntegerRange)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        int keyCode;
+        int volume;
+        int rate;
+    } cases[] = {{vk::Up, kMin, 0}, {vk::Down, kMax, 0}, {vk::Left, 5, kMin}, {vk::Right, 5, kMax},
+                 {vk::Up, kMax, 0}, {vk::Down, kMin, 0}, {vk::Left, 5, kMax}, {vk::Right, 5, kMin}};
+    for (const auto& c : cases) {
+        KeyMapContext context = pausedContext();
+        context.volumeSliderValue = c.volume;
+        context.rateSliderValue = c.rate;
+        const KeyMapResult result = mapWindowKey(c.keyCode, kAlt, context);
+        EXPECT_TRUE(result.actions.empty()) << "key " << c.keyCode << " " << c.volume << " " << c.rate;
+        EXPECT_TRUE(result.consumed());
+    }
+}
+
 TEST(KeyMap, FiveSlowerStepsFromNormalEndAtTheSlowestRate)
 {
     KeyMapContext context = pausedContext();
