@@ -98,7 +98,8 @@ def main():
     # A copy in a folder of its own, so its settings file lands there.
     binary = os.path.join(work, "tingxie")
     shutil.copy(sys.argv[1], binary)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    # Recovery copies of what the test types stay in the test's own folder.
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", XDG_STATE_HOME=work)
     # The program itself must open the browser engine's tree.
     env.pop("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", None)
     process = subprocess.Popen([binary], env=env)

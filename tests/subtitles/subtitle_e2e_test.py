@@ -32,7 +32,7 @@ def main():
     subprocess.run(["sox", "-n", "-r", "44100", lesson, "synth", "5", "sine", "440"], check=True)
     with open(os.path.join(work, "lesson.lrc"), "w", encoding="utf-8") as f:
         f.write(LRC)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", XDG_STATE_HOME=work)
     env.pop("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", None)
     process = subprocess.Popen([binary, lesson], env=env)
     try:
