@@ -2,6 +2,7 @@
 // and is offered back at the next start.
 #include "app/program_info.h"
 #include "support/test_files.h"
+#include "support/x_windows.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,44 +18,10 @@
 namespace tingxie {
 namespace {
 
-QStringList findWindows(const QString& titlePattern)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern});
-    xdotool.waitForFinished(5000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-template <typename Condition>
-bool waitUntil(Condition condition, int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-QString waitForWindow(const QString& titlePattern, int milliseconds)
-{
-    QString id;
-    waitUntil(
-        [&] {
-            const QStringList ids = findWindows(titlePattern);
-            id = ids.value(0);
-            return !id.isEmpty();
-        },
-        milliseconds);
-    return id;
-}
-
-void xdotool(const QStringList& arguments)
-{
-    test::runTool(QStringLiteral("xdotool"), arguments);
-}
+using test::findWindows;
+using test::waitForWindow;
+using test::waitUntil;
+using test::xdotool;
 
 const QString kQuestionTitle = QStringLiteral("^恢复听写$");
 

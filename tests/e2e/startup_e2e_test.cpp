@@ -1,5 +1,6 @@
 // The real tingxie under Xvfb: splash, main window, settings file, exit.
 #include "support/test_files.h"
+#include "support/x_windows.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,27 +14,9 @@
 namespace tingxie {
 namespace {
 
-// Ids of the visible windows whose title matches the pattern.
-QStringList findWindows(const QString& titlePattern)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern});
-    xdotool.waitForFinished(5000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QString waitForWindow(const QString& titlePattern, int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        const QStringList ids = findWindows(titlePattern);
-        if (!ids.isEmpty())
-            return ids.first();
-        QThread::msleep(50);
-    }
-    return {};
-}
+using test::disappears;
+using test::findWindows;
+using test::waitForWindow;
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -79,17 +62,6 @@ TEST_F(ProgramTest, ShowsTheSplashThenTheMainWindowStoresInitDateAndExitsWithAlt
     ASSERT_TRUE(process.waitForFinished(15000)) << "Alt+X did not end the program";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
-}
-
-bool disappears(const QString& titlePattern, int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        if (findWindows(titlePattern).isEmpty())
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
 }
 
 const QString kMainTitle = QStringLiteral("^Tingxie 听写0\\.1$");

@@ -1,6 +1,7 @@
 // The real tingxie under Xvfb: the word hint picks a source text, and a
 // fragment typed with real key events is completed by Enter.
 #include "support/test_files.h"
+#include "support/x_windows.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -12,51 +13,13 @@
 namespace tingxie {
 namespace {
 
-QString findWindow(const QString& titlePattern)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern});
-    xdotool.waitForFinished(5000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
-}
-
-QString waitForWindow(const QString& titlePattern, int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        if (const QString id = findWindow(titlePattern); !id.isEmpty())
-            return id;
-        QThread::msleep(50);
-    }
-    return {};
-}
+using test::disappears;
+using test::waitForWindow;
+using test::xdotool;
 
 bool waitForFile(const QString& path, int milliseconds)
 {
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        if (QFile::exists(path))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
-
-void xdotool(const QStringList& arguments)
-{
-    test::runTool(QStringLiteral("xdotool"), arguments);
-}
-
-bool disappears(const QString& titlePattern, int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        if (findWindow(titlePattern).isEmpty())
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
+    return test::waitUntil([&] { return QFile::exists(path); }, milliseconds);
 }
 
 // Types a path into the file dialog that has just opened and accepts it. The
