@@ -1,4 +1,5 @@
 // Reading a long LRC file, and following playback through a long one.
+#include "window_bench.h"
 #include "app/dialogs.h"
 #include "subtitles/frm_show_lrc.h"
 #include "subtitles/lrc_parser.h"
@@ -19,15 +20,6 @@ using namespace tingxie;
 constexpr int kLines = 10000;
 constexpr int kLineSpacingMs = 2500;
 constexpr int kTickMs = 50;
-
-class SilentDialogs : public Dialogs {
-public:
-    void message(QWidget*, const QString&, const QString&) override {}
-    Answer askYesNo(QWidget*, const QString&, const QString&, Answer) override { return Answer::No; }
-    Answer askYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
-    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-};
 
 // A lesson's LRC file in UTF-8: tags, then one label and a sentence per line.
 QByteArray longLrcFile()
@@ -87,7 +79,7 @@ void lrcProcessTick(benchmark::State& state, bool shown)
     if (!file.open(QIODevice::WriteOnly) || file.write(longLrcFile()) < 0)
         state.SkipWithError("cannot write the LRC file");
     file.close();
-    SilentDialogs dialogs;
+    bench::SilentDialogs dialogs;
     FrmShowLrc window(dialogs);
     if (!window.showLRC(path) || window.lineCount() != kLines)
         state.SkipWithError("the LRC file did not load");
@@ -109,10 +101,5 @@ BENCHMARK_CAPTURE(lrcProcessTick, hidden, false)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tingxie::bench::runWindowBenchmarks(argc, argv);
 }

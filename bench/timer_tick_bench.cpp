@@ -1,5 +1,6 @@
 // One tick of the playback timer with a real player playing a file: labels,
 // progress slider, repeat check, end check, all with fresh position queries.
+#include "window_bench.h"
 #include "app/dialogs.h"
 #include "app/frm_main.h"
 #include "app/settings_store.h"
@@ -24,16 +25,6 @@ namespace {
 
 using namespace tingxie;
 
-// Message boxes would block a benchmark; none is expected.
-class SilentDialogs : public Dialogs {
-public:
-    void message(QWidget*, const QString&, const QString&) override {}
-    Answer askYesNo(QWidget*, const QString&, const QString&, Answer) override { return Answer::No; }
-    Answer askYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
-    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-};
-
 void timerTick(benchmark::State& state, bool repeating)
 {
     QTemporaryDir dir;
@@ -42,7 +33,7 @@ void timerTick(benchmark::State& state, bool repeating)
                                               QStringLiteral("synth"), QStringLiteral("600"), QStringLiteral("sine"),
                                               QStringLiteral("440")});
     SettingsStore settings(dir.filePath(QStringLiteral("info.ini")));
-    SilentDialogs dialogs;
+    bench::SilentDialogs dialogs;
     MpvMediaPlayer player(MpvMediaPlayer::Options{QStringLiteral("null")});
     FrmMain window(settings, dialogs, player);
     window.setCommandLine(tone);
@@ -73,13 +64,5 @@ BENCHMARK_CAPTURE(timerTick, playing_with_repeat, true)->Unit(benchmark::kMicros
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tingxie::bench::runWindowBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The word hint: building the list from a book-length text, matching a
 // fragment in 100,000 words, and one letter key in the window with that list.
+#include "window_bench.h"
 #include "app/dialogs.h"
 #include "app/frm_main.h"
 #include "app/settings_store.h"
@@ -170,13 +171,5 @@ BENCHMARK(letterKeyInTheWindow)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tingxie::bench::runWindowBenchmarks(argc, argv);
 }
