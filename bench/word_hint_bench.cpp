@@ -122,7 +122,7 @@ public:
     void message(QWidget*, const QString&, const QString&) override {}
     Answer askYesNo(QWidget*, const QString&, const QString&, Answer) override { return Answer::No; }
     Answer askYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
-    QString openFile(QWidget*, const QString&, const QString&) override { return source; }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return source; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 

@@ -74,9 +74,11 @@ Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text, 
                                           QMessageBox::Yes));
 }
 
-QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& filter)
+QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& filter,
+                            const QString& suggestedPath)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, title, lastPath_, toQtFilter(filter), nullptr,
+    const QString start = suggestedPath.isEmpty() ? lastPath_ : suggestedPath;
+    const QString path = QFileDialog::getOpenFileName(parent, title, start, toQtFilter(filter), nullptr,
                                                       QFileDialog::HideNameFilterDetails);
     if (!path.isEmpty())
         lastPath_ = path;

@@ -22,8 +22,10 @@ public:
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text, const QString& title) = 0;
 
     // The chosen path, or an empty text when the user cancelled. A dialog
-    // without a suggestion shows the file name it showed last.
-    virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // without a suggestion shows the file name it showed last; a suggestion
+    // that ends in "/" opens that folder with no name filled in.
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& suggestedPath = {}) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                              const QString& suggestedPath = {}) = 0;
 };
@@ -34,7 +36,8 @@ public:
     void message(QWidget* parent, const QString& text, const QString& title) override;
     Answer askYesNo(QWidget* parent, const QString& text, const QString& title, Answer defaultAnswer) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text, const QString& title) override;
-    QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
+    QString openFile(QWidget* parent, const QString& title, const QString& filter,
+                     const QString& suggestedPath) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                      const QString& suggestedPath) override;
 

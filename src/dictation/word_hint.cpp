@@ -13,8 +13,11 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -111,8 +114,8 @@ void WordHint::chkWordsHint_Click()
         ui.txtBody->setFocus();
         return;
     }
-    const QString path =
-        dialogs.openFile(&window_, QStringLiteral("打开原文"), QStringLiteral("文本文件|*.txt|所有文件|*.*"));
+    const QString path = dialogs.openFile(&window_, QStringLiteral("打开原文"),
+                                          QStringLiteral("文本文件|*.txt|所有文件|*.*"), sourceSuggestion());
     if (path.isEmpty()) {
         ui.chkWordsHint->setChecked(false);
         return;
@@ -129,6 +132,19 @@ void WordHint::chkWordsHint_Click()
     poslstWordsHint();
     startBuild(text);
     ui.txtBody->setFocus();
+}
+
+QString WordHint::sourceSuggestion() const
+{
+    if (!wordsSourceFileName_.isEmpty())
+        return wordsSourceFileName_;
+    // Never the dictation's own name: Enter would make the learner's typing the word list.
+    // A transcript usually lies beside its recording.
+    const QString media = window_.ui.txtFileName->text().trimmed();
+    const QString beside = media.isEmpty() ? window_.state().bodyFileName : media;
+    if (beside.isEmpty())
+        return QDir::homePath() + QLatin1Char('/');
+    return QFileInfo(beside).absolutePath() + QLatin1Char('/');
 }
 
 void WordHint::turnOff()

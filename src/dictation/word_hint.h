@@ -57,6 +57,8 @@ protected:
 private:
     void setUpControls();
     void turnOff();
+    // Where the "打开原文" dialog starts.
+    QString sourceSuggestion() const;
     void startBuild(const QString& text);
     void takeWordList(const QStringList& words);
     void showUsageHint();

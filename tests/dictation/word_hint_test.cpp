@@ -10,8 +10,10 @@
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -75,11 +77,15 @@ TEST_F(WordHintTest, TurningOnBuildsTheListFromTheChosenFileAndShowsTheUsageHint
 {
     // GB18030 with CR LF lines: a line's last word and the next line's first stay apart.
     const QString lesson = sourceText("lesson.txt", "The tiger\r\nthen than the \xd6\xd0\xce\xc4 it's\r\n");
+    // The dialog starts in the recording's folder, never on the dictation's own file.
+    ui().txtFileName->setText(path(QStringLiteral("lesson.mp3")));
+    window->state().bodyFileName = path(QStringLiteral("lesson_听写.txt"));
     turnOn(lesson);
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("open"));
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("打开原文"));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("文本文件|*.txt|所有文件|*.*"));
+    EXPECT_EQ(dialogs.shown[0].suggestion, QFileInfo(lesson).absolutePath() + QLatin1Char('/'));
     EXPECT_EQ(hint().words(), QStringList({"it", "s", "than", "the", "then", "tiger"}));
     EXPECT_EQ(hint().wordsSourceFileName(), lesson);
     EXPECT_FALSE(list()->isHidden());
@@ -108,6 +114,7 @@ TEST_F(WordHintTest, TurningOnBuildsTheListFromTheChosenFileAndShowsTheUsageHint
     ui().chkWordsHint->setChecked(false);
     dialogs.answers << Answer::No;
     turnOn(sourceText("other.txt", "Zebra"));
+    EXPECT_EQ(dialogs.shown[3].suggestion, lesson) << "the next dialog starts on the last source text";
     EXPECT_EQ(hint().words(), QStringList({"Zebra"}));
     EXPECT_TRUE(ui().txtUseHint->isHidden());
 }

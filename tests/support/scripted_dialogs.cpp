@@ -58,9 +58,10 @@ Dialogs::Answer ScriptedDialogs::askYesNoCancel(QWidget*, const QString& text, c
     return nextAnswer();
 }
 
-QString ScriptedDialogs::openFile(QWidget*, const QString& title, const QString& filter)
+QString ScriptedDialogs::openFile(QWidget*, const QString& title, const QString& filter,
+                                  const QString& suggestedPath)
 {
-    shown.append({QStringLiteral("open"), title, filter, {}});
+    shown.append({QStringLiteral("open"), title, filter, suggestedPath});
     stayOpen(shown.last());
     return nextPath();
 }

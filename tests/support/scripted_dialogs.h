@@ -17,7 +17,7 @@ public:
         QString kind;  // "message", "yesno", "yesnocancel", "open", "save"
         QString text;  // message text, or dialog title
         QString title; // message title, or dialog filter
-        QString suggestion;  // save dialogs: the suggested path
+        QString suggestion;  // file dialogs: the suggested path
         Answer defaultAnswer = Answer::Ok;  // questions: the button Enter presses
     };
 
@@ -32,7 +32,8 @@ public:
     void message(QWidget*, const QString& text, const QString& title) override;
     Answer askYesNo(QWidget*, const QString& text, const QString& title, Answer defaultAnswer) override;
     Answer askYesNoCancel(QWidget*, const QString& text, const QString& title) override;
-    QString openFile(QWidget*, const QString& title, const QString& filter) override;
+    QString openFile(QWidget*, const QString& title, const QString& filter,
+                     const QString& suggestedPath) override;
     QString saveFile(QWidget*, const QString& title, const QString& filter,
                      const QString& suggestedPath) override;
 
