@@ -32,13 +32,14 @@ QString replyText(const QByteArray& reply)
     return text;
 }
 
-// A value as it can be stored and compared: up to its first line break.
+// A value as it is stored and read back: up to its first line break, cut and
+// trimmed as every setting is, so that a number compares equal next time.
 QString storableValue(const QString& value)
 {
     qsizetype end = 0;
     while (end < value.size() && value[end] != u'\r' && value[end] != u'\n')
         ++end;
-    return value.first(end);
+    return readBackValue(value.first(end));
 }
 
 QUrl safeLink(const QString& text)

@@ -9,12 +9,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace tingxie {
 
 namespace {
 
 constexpr int kGiveUpMilliseconds = 10000;
+// A notice is read up to 1024 characters; a reply far longer is no notice.
+constexpr qint64 kLargestReply = 1 << 20;
 
 }  // namespace
 
@@ -54,6 +57,15 @@ void ServerNotices::sendNoticeRequest(const QDate& today)
     request.setTransferTimeout(giveUpMilliseconds_);
     QNetworkReply* reply = network_->get(request);
     pending_ = reply;
+    // The transfer time-out only counts silence; a server that trickles bytes is cut off here.
+    QTimer::singleShot(giveUpMilliseconds_, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kLargestReply)
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, today] { Inet1_StateChanged(reply, today); });
 }
 
@@ -64,8 +76,12 @@ void ServerNotices::Inet1_StateChanged(QNetworkReply* reply, const QDate& today)
         emit finished();
         return;
     }
-    const NoticeDecision decision =
-        decideNotice(reply->readAll(), state_.msgNumber, mainWindowVisible_(), today);
+    const QByteArray body = reply->read(kLargestReply + 1);
+    if (body.size() > kLargestReply) {
+        emit finished();
+        return;
+    }
+    const NoticeDecision decision = decideNotice(body, state_.msgNumber, mainWindowVisible_(), today);
     for (const auto& [key, value] : decision.settingsToWrite)
         settings_.writeSetting(key, value);
     if (decision.show)

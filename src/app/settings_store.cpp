@@ -362,6 +362,10 @@ QString SettingsStore::locate(const QString& executableDir) {
     return configHome + QStringLiteral("/tingxie/info.ini");
 }
 
+QString readBackValue(const QString& value) {
+    return settingValue(trimBlanks(value).toString());
+}
+
 QString cutToGbkBytes(const QString& text, int maxBytes) {
     qsizetype used = 0;
     qsizetype i = 0;

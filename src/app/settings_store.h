@@ -48,6 +48,9 @@ private:
     QString section_;
 };
 
+// What readSetting gives back for a value that writeSetting stored.
+QString readBackValue(const QString& value);
+
 // text cut to at most maxBytes bytes of its GBK form, never splitting a character.
 QString cutToGbkBytes(const QString& text, int maxBytes);
 

@@ -96,6 +96,10 @@ TEST(ServerNotice, RepliesAsTheyAreReadAndStored)
          "4", true, true, "系统消息：", "x", "", {{"msgNumber", "5"}, {"msgDate", today}}},
         // A settings value holds no line break: the number must be stored to be compared next time.
         {"a reply ended by a line break", "msgNumber=7\r\n", "7", true, false, "", "", "", {{"msgDate", today}}},
+        // The stored number reads back trimmed and cut to 19 bytes: it is compared in that form.
+        {"a number with blanks around it", "msgNumber= 7 ;info=x", "7", true, false, "", "", "", {{"msgDate", today}}},
+        {"a number longer than a setting", "msgNumber=123456789012345678901234;info=x", "1234567890123456789", true,
+         false, "", "", "", {{"msgDate", today}}},
         {"values stored up to their line break", "msgNumber=8;msgType=2;info=x;interval=3\n;version=1.2\r\nz",
          "7", true, true, "软件升级提示：", "x", "",
          {{"msgVersion", "1.2"}, {"msgNumber", "8"}, {"msgInterval", "3"}, {"msgDate", today}}},

@@ -14,15 +14,19 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace tingxie {
 namespace {
 
-// Answers every request with one reply (or never, when silent) and keeps the request lines.
+// Answers every request with one reply and keeps the request lines. A silent
+// server never answers; a trickling one sends a byte of an endless body now and then.
 class NoticeServer : public QObject {
 public:
-    explicit NoticeServer(QByteArray reply, bool silent = false) : reply_(std::move(reply)), silent_(silent)
+    enum class Manner { Answers, Silent, Trickles };
+
+    explicit NoticeServer(QByteArray reply, Manner manner = Manner::Answers) : reply_(std::move(reply)), manner_(manner)
     {
         server_.listen(QHostAddress::LocalHost);
         connect(&server_, &QTcpServer::newConnection, this, [this] {
@@ -42,8 +46,15 @@ private:
             return;
         requestLines << received_.left(received_.indexOf("\r\n"));
         received_.clear();
-        if (silent_)
+        if (manner_ == Manner::Silent)
             return;
+        if (manner_ == Manner::Trickles) {
+            socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nmsgNumber=5;info=");
+            auto* drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+            drip->start(20);
+            return;
+        }
         socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
                       + QByteArray::number(reply_.size()) + "\r\n\r\n" + reply_);
         socket->disconnectFromHost();
@@ -51,7 +62,7 @@ private:
 
     QTcpServer server_;
     QByteArray reply_;
-    bool silent_;
+    Manner manner_;
     QByteArray received_;
 };
 
@@ -142,7 +153,7 @@ TEST_F(ServerNoticesTest, AClickOnAnUpgradeHintOpensItsWebLink)
 
 TEST_F(ServerNoticesTest, AServerThatNeverAnswersIsGivenUpAndNothingIsStored)
 {
-    NoticeServer server("", true);
+    NoticeServer server("", NoticeServer::Manner::Silent);
     settings.writeSetting(QStringLiteral("noticeServer"), server.address());
     const QByteArray before = test::readBytes(settings.path());
     ServerNotices notices(settings, state, [this] { return visible; });
@@ -152,6 +163,49 @@ TEST_F(ServerNoticesTest, AServerThatNeverAnswersIsGivenUpAndNothingIsStored)
     EXPECT_EQ(server.requestLines.size(), 1);
     EXPECT_EQ(notices.existingWindow(), nullptr);
     EXPECT_EQ(test::readBytes(settings.path()), before);
+}
+
+TEST_F(ServerNoticesTest, AServerThatTricklesBytesIsGivenUpAfterTheSameTime)
+{
+    NoticeServer server("", NoticeServer::Manner::Trickles);
+    settings.writeSetting(QStringLiteral("noticeServer"), server.address());
+    const QByteArray before = test::readBytes(settings.path());
+    ServerNotices notices(settings, state, [this] { return visible; });
+    notices.setGiveUpMilliseconds(200);
+
+    ASSERT_TRUE(ask(notices)) << "the request was still running";
+    EXPECT_EQ(notices.existingWindow(), nullptr);
+    EXPECT_EQ(test::readBytes(settings.path()), before);
+}
+
+TEST_F(ServerNoticesTest, RepliesThatShowNothing)
+{
+    const struct {
+        const char* what;
+        QByteArray reply;
+        const char* storedNumber;
+        const char* msgNumber;    // after the reply
+        const char* msgInterval;  // after the reply; "" = never written
+        const char* msgDate;
+    } cases[] = {
+        {"the notice already seen", "msgNumber=5;info=x;interval=7", "5", "", "", "2026/12/12"},
+        {"not a notice at all", "<html>Not found</html>", "4", "", "", ""},
+        {"an empty text", "msgNumber=6;info=;interval=often", "4", "6", "", "2026/12/12"},
+        {"a reply of megabytes", "msgNumber=6;info=x;pad=" + QByteArray(3 << 20, 'p'), "4", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(settings.path());
+        NoticeServer server(c.reply);
+        settings.writeSetting(QStringLiteral("noticeServer"), server.address());
+        state.msgNumber = QString::fromLatin1(c.storedNumber);
+        ServerNotices notices(settings, state, [this] { return visible; });
+        ASSERT_TRUE(ask(notices));
+        EXPECT_EQ(notices.existingWindow(), nullptr);
+        EXPECT_EQ(settings.readSetting(QStringLiteral("msgNumber"), {}), QString::fromLatin1(c.msgNumber));
+        EXPECT_EQ(settings.readSetting(QStringLiteral("msgInterval"), {}), QString::fromLatin1(c.msgInterval));
+        EXPECT_EQ(settings.readSetting(QStringLiteral("msgDate"), {}), QString::fromLatin1(c.msgDate));
+    }
 }
 
 class NoticeAtStartTest : public test::MainWindowFixture {
