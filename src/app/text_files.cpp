@@ -227,8 +227,9 @@ bool readTextFile(const QString& path, QString* text, QString* error) {
         *error = QStringLiteral("文件不存在");
         return false;
     }
-    if (info.isDir()) {
-        *error = QStringLiteral("无法打开：这是一个文件夹");
+    // A device or a pipe could be read without end, or block the program.
+    if (!info.isFile()) {
+        *error = QStringLiteral("无法打开：") + notAFileReason(info);
         return false;
     }
     QFile file(path);

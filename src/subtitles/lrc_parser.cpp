@@ -237,6 +237,8 @@ std::optional<LrcContent> loadLrc(const QString& path, QString* error)
         reason.clear();
     else if (info.isDir())
         reason = QStringLiteral("无法打开：这是一个文件夹");
+    else if (!info.isFile())  // a device or a pipe could be read without end
+        reason = QStringLiteral("无法打开：这不是普通文件");
     else if (info.size() > kLargestLrcFile)
         reason = QStringLiteral("文件太大，不是LRC字幕文件");
     else if (!file.open(QIODevice::ReadOnly))

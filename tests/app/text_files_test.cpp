@@ -185,6 +185,19 @@ TEST_F(TextFileOnDiskTest, ReadingGivesAReasonInChinese) {
     EXPECT_FALSE(readTextFile(dir_.path(), &text, &error));
     EXPECT_TRUE(error.startsWith(QString::fromUtf8("无法打开"))) << error.toStdString();
     EXPECT_EQ(text, QStringLiteral("untouched"));
+
+    // A pipe would block the program and a device could be read without end.
+    const QString pipe = pathOf(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const QString device = pathOf(QStringLiteral("zero.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString& path : {pipe, device}) {
+        SCOPED_TRACE(path.toStdString());
+        error.clear();
+        EXPECT_FALSE(readTextFile(path, &text, &error));
+        EXPECT_EQ(error, QString::fromUtf8("无法打开：这不是普通文件"));
+        EXPECT_EQ(text, QStringLiteral("untouched"));
+    }
 }
 
 TEST_F(TextFileOnDiskTest, AtomicWriteCreatesAndReplacesWithoutLeftovers) {

@@ -177,10 +177,20 @@ TEST_F(LrcFilesTest, LoadGivesNoneWhereNoFileCanBeRead)
     EXPECT_FALSE(loadLrc(dir.path(), &error));
     EXPECT_EQ(error, QStringLiteral("无法打开：这是一个文件夹"));
 
+    // A device reads without end: never read.
+    const QString device = dir.filePath(QStringLiteral("zero.lrc"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    EXPECT_FALSE(loadLrc(device, &error));
+    EXPECT_EQ(error, QStringLiteral("无法打开：这不是普通文件"));
+
     const auto content = loadLrc(write(QStringLiteral("a.lrc"), "[ti:A]\n[00:01.00]x\n"), &error);
     ASSERT_TRUE(content);
     EXPECT_EQ(content->title, QStringLiteral("A"));
     EXPECT_EQ(described(content->entries), QStringList{QStringLiteral("1000|x")});
+
+    const auto chinese = loadLrc(write(QStringLiteral("gb.lrc"), "[00:01.00]\xd6\xd0\xce\xc4\r\n"), &error);
+    ASSERT_TRUE(chinese);
+    EXPECT_EQ(described(chinese->entries), QStringList{QStringLiteral("1000|中文")});
 }
 
 TEST_F(LrcFilesTest, TheLrcBesideAMediaFileHasItsNameAndAnyCaseOfLrc)
