@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <string_view>
 
 namespace tingxie {
 
@@ -121,8 +122,12 @@ bool isFixedKey(WindowKey key)
     // F12 switch the console.
     const bool switchesConsole = (key.shift & (kCtrlBit | kAltBit)) == (kCtrlBit | kAltBit) && key.keyCode >= vk::F1
         && key.keyCode < vk::F1 + 12;
+    // Alt and the underlined letter of a main-window button press that button first.
+    static constexpr std::string_view kButtonLetters = "PSOFCEAX";
+    const bool pressesAButton = key.shift == kAltBit && key.keyCode > 0 && key.keyCode < 128
+        && kButtonLetters.find(char(key.keyCode)) != std::string_view::npos;
     return std::find(std::begin(fixed), std::end(fixed), key) != std::end(fixed) || key.keyCode == vk::Esc
-        || key.keyCode == vk::F5 || key.keyCode == vk::F6 || switchesConsole;
+        || key.keyCode == vk::F5 || key.keyCode == vk::F6 || switchesConsole || pressesAButton;
 }
 
 }  // namespace

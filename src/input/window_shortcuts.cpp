@@ -171,7 +171,8 @@ bool WindowShortcuts::handleKeyPress(QObject* watched, QKeyEvent* event)
             return true;
         }
         const KeyMapResult result = Form_KeyDown(key.keyCode, key.shift);
-        if (result.consumed() || result.keyCode != key.keyCode || result.shift != key.shift)
+        // A key that did something (a command moved to Alt+A, say) never also types.
+        if (result.consumed() || !result.actions.empty() || result.keyCode != key.keyCode || result.shift != key.shift)
             return true;
     }
     // Then the dictation box's own key handler, then the character filter.

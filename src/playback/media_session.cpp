@@ -96,8 +96,18 @@ void MediaSession::play()
 {
     MediaPlayer& player = window_.player();
     const int rewind = window_.state().resumeRewindSecond;
-    if (player.playState() == MediaPlayer::Paused && rewind > 0)
+    if (player.playState() == MediaPlayer::Paused && rewind > 0) {
         player.setCurrentPosition(resumePosition(player.currentPosition(), rewind));
+        resumeRewound_ = true;
+    }
+    player.play();
+}
+
+void MediaSession::playFromHere()
+{
+    MediaPlayer& player = window_.player();
+    if (player.playState() == MediaPlayer::Paused)
+        resumeRewound_ = true;
     player.play();
 }
 
@@ -118,6 +128,15 @@ void MediaSession::MP_OpenStateChange(int newState)
 void MediaSession::MP_PlayStateChange(int newState)
 {
     MainControls& ui = window_.ui;
+    if (newState == MediaPlayer::Playing) {
+        const int rewind = window_.state().resumeRewindSecond;
+        if (lastPlayState_ == MediaPlayer::Paused && !resumeRewound_ && rewind > 0) {
+            MediaPlayer& player = window_.player();
+            player.setCurrentPosition(resumePosition(player.currentPosition(), rewind));
+        }
+        resumeRewound_ = false;
+    }
+    lastPlayState_ = newState;
     switch (newState) {
     case MediaPlayer::Stopped:
         window_.showStatus(QStringLiteral("当前状态：播放停止"));

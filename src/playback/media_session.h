@@ -18,7 +18,11 @@ public:
     void btnFileToPlayBrowse_Click();
     void btnStart_Click();
     // Plays; resuming from a pause, first moves back the rewind of the settings.
+    // A resume that the player reports on its own (the video window's play
+    // button) is moved back when it is reported.
     void play();
+    // Plays from where the caller has just put the position, never rewinding.
+    void playFromHere();
     void MP_OpenStateChange(int newState);
     void MP_PlayStateChange(int newState);
     void MP_MediaError();
@@ -27,6 +31,8 @@ public:
 private:
     FrmMain& window_;
     FrmShowVideo& video_;
+    int lastPlayState_ = 0;
+    bool resumeRewound_ = false;
 };
 
 }  // namespace tingxie

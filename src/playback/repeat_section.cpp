@@ -5,6 +5,7 @@
 #include "app/frm_main.h"
 #include "app/time_text.h"
 #include "playback/media_player.h"
+#include "playback/media_session.h"
 #include "playback/playback_rules.h"
 
 #include <QCheckBox>
@@ -58,7 +59,7 @@ void RepeatSection::chkRepeatPlay_Click()
     if (state.repeatStartSecond >= state.repeatEndSecond)
         return refuse(QStringLiteral("复读的开始位置不能大于或等于结束位置"), ui.txtEndPosition);
     player.setCurrentPosition(state.repeatStartSecond);
-    player.play();
+    window_.mediaSession().playFromHere();
     ui.txtBody->setFocus();
 }
 

@@ -406,6 +406,22 @@ TEST_F(InputWindowTest, PlayPauseReboundToF7WorksEverywhereRefusesDuplicatesAndS
     settle();
     EXPECT_EQ(player.playState(), MediaPlayer::Paused) << "Alt+Space is no longer play/pause";
 
+    // A window key moved to an Alt+letter acts and types nothing; a button's letter is refused.
+    {
+        FrmKeys keys(*window, window.get());
+        keys.setKey(KeyCommand::RepeatStart, QKeySequence(QStringLiteral("Alt+A")));
+        ASSERT_EQ(dialogs.messages().size(), 3);
+        EXPECT_EQ(dialogs.messages()[2], QStringLiteral("Alt+A 已有固定用途，请换一个键"));
+        keys.setKey(KeyCommand::RepeatStart, QKeySequence(QStringLiteral("Alt+Q")));
+        keys.OKButton_Click();
+    }
+    ui().txtBody->clear();
+    ui().txtBody->setFocus();
+    QTest::keyClick(ui().txtBody, Qt::Key_Q, Qt::AltModifier);
+    settle();
+    EXPECT_FALSE(ui().txtStartPosition->text().isEmpty());
+    EXPECT_TRUE(ui().txtBody->toPlainText().isEmpty());
+
     ASSERT_TRUE(openWindow(&globalKeys, true));
     EXPECT_EQ(state().keyBindings.key(KeyCommand::PlayPause), (WindowKey{kF7, 0}));
     EXPECT_EQ(globalKeys.bindings, state().keyBindings);
@@ -455,6 +471,26 @@ TEST_F(InputWindowTest, ResumingFromAPauseRewindsByTheSetting)
     settle();
     EXPECT_EQ(player.playState(), MediaPlayer::Playing);
     EXPECT_DOUBLE_EQ(player.currentPosition(), 0) << "not before the start";
+
+    // The video window's own play button resumes the player directly.
+    player.setPosition(25);
+    player.pause();
+    settle();
+    player.play();
+    settle();
+    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_DOUBLE_EQ(player.currentPosition(), 22);
+
+    // Switching the repeat on from a pause starts exactly at its start.
+    player.pause();
+    settle();
+    ui().txtStartPosition->setText(QStringLiteral("0:10"));
+    ui().txtEndPosition->setText(QStringLiteral("0:20"));
+    ui().chkRepeatPlay->setChecked(true);
+    settle();
+    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    EXPECT_DOUBLE_EQ(player.currentPosition(), 10);
+    ui().chkRepeatPlay->setChecked(false);
 
     state().resumeRewindSecond = 0;
     player.setPosition(30);

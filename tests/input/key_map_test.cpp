@@ -378,6 +378,9 @@ TEST(KeyBindings, KeysThatTypingFixedKeysOrAnotherCommandNeedAreRefused)
         {{vk::F3, kCtrl | kAlt}, KeyBindingCheck::FixedKey}, {{vk::F1 + 12, kCtrl | kAlt}, KeyBindingCheck::Accepted},
         {{0, kAlt}, KeyBindingCheck::Unusable},            {{20, kNone}, KeyBindingCheck::Unusable},
         {{vk::F2, kNone}, KeyBindingCheck::Duplicate},
+        // The main window's buttons own Alt and their underlined letter.
+        {{'A', kAlt}, KeyBindingCheck::FixedKey},          {{'X', kAlt}, KeyBindingCheck::FixedKey},
+        {{'A', kAlt | kShift}, KeyBindingCheck::Accepted}, {{'Q', kAlt}, KeyBindingCheck::Accepted},
     };
     for (const auto& c : cases)
         EXPECT_EQ(keys.check(KeyCommand::PlayPause, c.key), c.check) << keyPortableText(c.key).toStdString();
