@@ -11,6 +11,7 @@
 #include <QLockFile>
 
 #include <algorithm>
+#include <atomic>
 
 namespace tingxie {
 
@@ -75,6 +76,17 @@ QString recoveredFileName(const QDateTime& time)
     return QStringLiteral("recovered-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss")) + kTextSuffix;
 }
 
+namespace {
+
+// Two stores made in one millisecond by one process still keep apart.
+int nextStoreNumber()
+{
+    static std::atomic<int> number{0};
+    return ++number;
+}
+
+}  // namespace
+
 int recoveryWriteDelay(qint64 msSinceFirstUnwrittenChange)
 {
     return static_cast<int>(std::clamp<qint64>(kLatestMs - msSinceFirstUnwrittenChange, 0, kQuietMs));
@@ -82,9 +94,10 @@ int recoveryWriteDelay(qint64 msSinceFirstUnwrittenChange)
 
 RecoveryStore::RecoveryStore(QString folder)
     : folder_(std::move(folder)),
-      slot_(QDir(folder_).filePath(QStringLiteral("dictation-%1-%2")
+      slot_(QDir(folder_).filePath(QStringLiteral("dictation-%1-%2-%3")
                                        .arg(QCoreApplication::applicationPid())
-                                       .arg(QDateTime::currentMSecsSinceEpoch())))
+                                       .arg(QDateTime::currentMSecsSinceEpoch())
+                                       .arg(nextStoreNumber())))
 {
 }
 
