@@ -1,5 +1,6 @@
-// The real tingxie under Xvfb: the word hint picks a source text, and a
-// fragment typed with real key events is completed by Enter.
+// The real tingxie under Xvfb with the spoken demo lesson: the word hint
+// picks the lesson's text, and a fragment typed with real key events is
+// completed by Enter.
 #include "support/test_files.h"
 #include "support/x_windows.h"
 
@@ -65,8 +66,11 @@ TEST(WordHintProgram, TypingAFragmentAndEnterCompletesTheWordInTheDictation)
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("tingxie"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TINGXIE_BINARY), program));
+    for (const char* name : {"lesson.mp3", "lesson.txt", "lesson.lrc"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TINGXIE_DEMO_DIR "/") + QLatin1String(name),
+                                dir.filePath(QLatin1String(name))))
+            << name;
     const QString lesson = dir.filePath(QStringLiteral("lesson.txt"));
-    test::writeBytes(lesson, "Than the then tiger.\r\n");
     const QString saved = dir.filePath(QStringLiteral("dictation.txt"));
 
     QProcess process;
@@ -74,7 +78,7 @@ TEST(WordHintProgram, TypingAFragmentAndEnterCompletesTheWordInTheDictation)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, {});
+    process.start(program, {dir.filePath(QStringLiteral("lesson.mp3"))});
     ASSERT_TRUE(process.waitForStarted(10000));
     const QString mainWindow = waitForWindow(QStringLiteral("^Tingxie 听写0\\.1$"), 15000);
     ASSERT_FALSE(mainWindow.isEmpty()) << "no main window";
@@ -99,7 +103,8 @@ TEST(WordHintProgram, TypingAFragmentAndEnterCompletesTheWordInTheDictation)
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
     chooseInFileDialog(QStringLiteral("^保存听写$"), saved);
     ASSERT_TRUE(waitForFile(saved, 10000)) << "the dictation was not saved";
-    EXPECT_EQ(test::readBytes(saved), QByteArray("we than tiger\r\n"));
+    // "th" offers the first of the, there, they, this; "ti" only time.
+    EXPECT_EQ(test::readBytes(saved), QByteArray("we the time\r\n"));
 
     process.kill();
     process.waitForFinished(5000);

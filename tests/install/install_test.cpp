@@ -85,7 +85,8 @@ TEST(Package, IsADebianPackageThatNamesWhatTheProgramNeeds)
 
     const ToolRun contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
     for (const char* file : {"./usr/bin/tingxie", "./usr/bin/tingxie-compare", "./usr/share/applications/tingxie.desktop",
-                             "./usr/share/icons/hicolor/scalable/apps/tingxie.svg"})
+                             "./usr/share/icons/hicolor/scalable/apps/tingxie.svg", "./usr/share/man/man1/tingxie.1",
+                             "./usr/share/man/man1/tingxie-compare.1"})
         EXPECT_TRUE(contents.output.contains(QString::fromLatin1(file))) << file;
 }
 
