@@ -38,6 +38,9 @@ protected:
 TEST_F(HelpAndOptionsTest, TheLoadFillsTheManualOptionsAndCaptions)
 {
     EXPECT_EQ(ui().txtHelp->toPlainText(), manualText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // What this player really plays, not the formats of another platform's player.
+    EXPECT_TRUE(ui().txtHelp->toPlainText().contains(
+        QStringLiteral("\n    视频播放：支持主流的视频文件的播放（常见的音视频格式，此软件都能播放）\n")));
     ASSERT_EQ(ui().lstOtherOptions->count(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(ui().lstOtherOptions->item(i)->text(), optionEntries()[i]);

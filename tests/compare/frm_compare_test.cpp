@@ -104,6 +104,7 @@ TEST_F(FrmCompareTest, EachCheckShowsItsMessageAndLeavesTheDialogOpen)
         EXPECT_EQ(ui().txtSourcePath->text(), c.source);
         EXPECT_EQ(ui().txtResultPath->text(), c.result);
     }
+    EXPECT_EQ(dialogs.shown[0].defaultAnswer, Answer::No) << "Enter never overwrites a report";
     EXPECT_EQ(readBytes(existing), "old");
     EXPECT_FALSE(QFileInfo::exists(path("r.html")));
     EXPECT_FALSE(QFileInfo::exists(path("r.htm")));
