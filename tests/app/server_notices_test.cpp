@@ -151,31 +151,22 @@ TEST_F(ServerNoticesTest, AClickOnAnUpgradeHintOpensItsWebLink)
     EXPECT_EQ(settings.readSetting(QStringLiteral("msgVersion"), {}), QStringLiteral("0.2.0"));
 }
 
-TEST_F(ServerNoticesTest, AServerThatNeverAnswersIsGivenUpAndNothingIsStored)
+// The give-up counts from the request, whether the server is silent or trickles bytes.
+TEST_F(ServerNoticesTest, AServerThatNeverFinishesIsGivenUpAndNothingIsStored)
 {
-    NoticeServer server("", NoticeServer::Manner::Silent);
-    settings.writeSetting(QStringLiteral("noticeServer"), server.address());
-    const QByteArray before = test::readBytes(settings.path());
-    ServerNotices notices(settings, state, [this] { return visible; });
-    notices.setGiveUpMilliseconds(200);
+    for (const auto manner : {NoticeServer::Manner::Silent, NoticeServer::Manner::Trickles}) {
+        SCOPED_TRACE(int(manner));
+        NoticeServer server("", manner);
+        settings.writeSetting(QStringLiteral("noticeServer"), server.address());
+        const QByteArray before = test::readBytes(settings.path());
+        ServerNotices notices(settings, state, [this] { return visible; });
+        notices.setGiveUpMilliseconds(200);
 
-    ASSERT_TRUE(ask(notices));
-    EXPECT_EQ(server.requestLines.size(), 1);
-    EXPECT_EQ(notices.existingWindow(), nullptr);
-    EXPECT_EQ(test::readBytes(settings.path()), before);
-}
-
-TEST_F(ServerNoticesTest, AServerThatTricklesBytesIsGivenUpAfterTheSameTime)
-{
-    NoticeServer server("", NoticeServer::Manner::Trickles);
-    settings.writeSetting(QStringLiteral("noticeServer"), server.address());
-    const QByteArray before = test::readBytes(settings.path());
-    ServerNotices notices(settings, state, [this] { return visible; });
-    notices.setGiveUpMilliseconds(200);
-
-    ASSERT_TRUE(ask(notices)) << "the request was still running";
-    EXPECT_EQ(notices.existingWindow(), nullptr);
-    EXPECT_EQ(test::readBytes(settings.path()), before);
+        ASSERT_TRUE(ask(notices)) << "the request was still running";
+        EXPECT_EQ(server.requestLines.size(), 1);
+        EXPECT_EQ(notices.existingWindow(), nullptr);
+        EXPECT_EQ(test::readBytes(settings.path()), before);
+    }
 }
 
 TEST_F(ServerNoticesTest, RepliesThatShowNothing)
