@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -19,10 +20,11 @@ HelpAndOptions::HelpAndOptions(FrmMain& window) : QObject(&window), window_(wind
     MainControls& ui = window_.ui;
     connect(ui.lblHelp, &ClickableLabel::clicked, this, &HelpAndOptions::lblHelp_Click);
     connect(ui.lblOtherOptions, &ClickableLabel::clicked, this, &HelpAndOptions::lblOtherOptions_Click);
-    connect(ui.lstOtherOptions, &QListWidget::itemClicked, this, &HelpAndOptions::lstOtherOptions_Click);
+    connect(ui.lstOtherOptions, &QListWidget::itemClicked, this, &HelpAndOptions::entryClicked);
     connect(ui.lstOtherOptions, &QListWidget::itemChanged, this, &HelpAndOptions::lstOtherOptions_Click);
     ui.txtHelp->installEventFilter(this);
     ui.lstOtherOptions->installEventFilter(this);
+    ui.lstOtherOptions->viewport()->installEventFilter(this);
 }
 
 void HelpAndOptions::initHelpAndOptions()
@@ -93,6 +95,15 @@ void HelpAndOptions::lstOtherOptions_Click()
         emit globalControlChanged(global);
 }
 
+void HelpAndOptions::entryClicked(QListWidgetItem* item)
+{
+    // The list itself ticks an entry only when its box is hit.
+    if (item == pressedEntry_ && item->checkState() == pressedState_)
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    pressedEntry_ = nullptr;
+    lstOtherOptions_Click();
+}
+
 void HelpAndOptions::lstOtherOptions_LostFocus()
 {
     window_.ui.lstOtherOptions->hide();
@@ -101,6 +112,12 @@ void HelpAndOptions::lstOtherOptions_LostFocus()
 
 bool HelpAndOptions::eventFilter(QObject* watched, QEvent* event)
 {
+    QListWidget* list = window_.ui.lstOtherOptions;
+    if (watched == list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        pressedEntry_ = list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        pressedState_ = pressedEntry_ ? pressedEntry_->checkState() : 0;
+        return false;
+    }
     // Switching to another program is no loss of focus inside the window.
     if (event->type() != QEvent::FocusOut
         || static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)

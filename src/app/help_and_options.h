@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QListWidgetItem;
+
 namespace tingxie {
 
 class FrmMain;
@@ -30,7 +32,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A click on an entry's text ticks it as a click on its box does.
+    void entryClicked(QListWidgetItem* item);
+
     FrmMain& window_;
+    QListWidgetItem* pressedEntry_ = nullptr;
+    int pressedState_ = 0;
 };
 
 }  // namespace tingxie

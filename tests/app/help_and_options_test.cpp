@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,33 @@ TEST_F(HelpAndOptionsTest, TheOptionListAppliesItsSwitchesAndTheSubtitleChoiceOn
     EXPECT_TRUE(ui().lstOtherOptions->isHidden());
     ASSERT_EQ(subtitles.count(), 1);
     EXPECT_TRUE(subtitles.first().first().toBool());
+}
+
+// A click anywhere on an entry ticks or unticks it once, on its box as on its text.
+TEST_F(HelpAndOptionsTest, AClickOnAnEntryTicksIt)
+{
+    options().lblOtherOptions_Click();
+    QListWidget* list = ui().lstOtherOptions;
+    QListWidgetItem* subtitlesEntry = list->item(kOptionSubtitles);
+    list->scrollToItem(subtitlesEntry);
+    const QRect entry = list->visualItemRect(subtitlesEntry);
+    const QPoint onText(entry.right() - 4, entry.center().y());
+    const int indicator = list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
+    const QPoint onBox(entry.left() + 3 + indicator / 2, entry.center().y());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onText);
+    EXPECT_TRUE(options().isOptionChecked(kOptionSubtitles));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onBox);
+    EXPECT_FALSE(options().isOptionChecked(kOptionSubtitles));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onText);
+    EXPECT_TRUE(options().isOptionChecked(kOptionSubtitles));
+
+    // The switches follow a click as they follow a tick.
+    QListWidgetItem* globalEntry = list->item(kOptionGlobalControl);
+    list->scrollToItem(globalEntry);
+    const QRect global = list->visualItemRect(globalEntry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(global.right() - 4, global.center().y()));
+    EXPECT_FALSE(window->state().globalControl);
 }
 
 }  // namespace
