@@ -26,7 +26,7 @@ Control* named(Control* control, const char* name)
 
 }  // namespace
 
-FrmSetup::FrmSetup(FrmMain& window) : QDialog(&window), window_(window)
+FrmSetup::FrmSetup(FrmMain& window) : QDialog(&window), window_(window), grabsRest_(window)
 {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("设置"));
@@ -111,6 +111,12 @@ void FrmSetup::OKButton_Click()
 void FrmSetup::CancelButton_Click()
 {
     reject();
+}
+
+void FrmSetup::done(int result)
+{
+    grabsRest_.end();
+    QDialog::done(result);
 }
 
 void FrmSetup::cmdKeys_Click()

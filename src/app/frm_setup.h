@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input/global_grabs_rest.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -13,6 +15,8 @@ class FrmMain;
 // "设置": the two skip distances, the dictation font size, the rewind on
 // resume, and the way to the key dialog. Holds no values
 // of its own; it edits the main window's fields and the settings file.
+// While it is open the system-wide grabs rest, so that its keys (Alt+K for
+// the key dialog) reach it.
 class FrmSetup : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +31,8 @@ public:
     void CancelButton_Click();
     // Opens the key dialog over this one.
     void cmdKeys_Click();
+    // Closing takes the system-wide keys again.
+    void done(int result) override;
 
     QLineEdit* txtSkipSecond = nullptr;
     QLineEdit* txtFastSkipSecond = nullptr;
@@ -42,6 +48,7 @@ private:
     void storeTexts();
 
     FrmMain& window_;
+    GlobalGrabsRest grabsRest_;
 };
 
 }  // namespace tingxie

@@ -25,31 +25,30 @@ QKeySequence sequenceOf(WindowKey key)
     return combination ? QKeySequence(*combination) : QKeySequence();
 }
 
+// The keys other programs held when the grabs were last taken.
+QList<WindowKey> heldKeysOf(FrmMain& window)
+{
+    const GlobalKeys* global = window.shortcuts().globalKeys();
+    return global && global->isAvailable() ? global->heldKeys() : QList<WindowKey>();
+}
+
 }  // namespace
 
-FrmKeys::FrmKeys(FrmMain& window, QWidget* parent) : QDialog(parent), window_(window)
+FrmKeys::FrmKeys(FrmMain& window, QWidget* parent)
+    : QDialog(parent), window_(window), held_(heldKeysOf(window)), grabsRest_(window)
 {
     setObjectName(QStringLiteral("frmKeys"));
     setWindowTitle(QStringLiteral("快捷键"));
     setModal(true);
     for (const KeyCommandInfo& info : keyCommands())
         keys_[index(info.command)] = window_.state().keyBindings.key(info.command);
-    if (GlobalKeys* global = window_.shortcuts().globalKeys(); global && global->isAvailable()) {
-        held_ = global->heldKeys();
-        grabsSuspended_ = global->globalControl();
-        if (grabsSuspended_)
-            global->setGlobalControl(false);
-    }
     createControls();
     showKeys();
 }
 
 void FrmKeys::done(int result)
 {
-    if (grabsSuspended_) {
-        grabsSuspended_ = false;
-        window_.switchGlobalKeys(true);
-    }
+    grabsRest_.end();
     QDialog::done(result);
 }
 

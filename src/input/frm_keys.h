@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/global_grabs_rest.h"
 #include "input/key_bindings.h"
 
 #include <QDialog>
@@ -51,7 +52,7 @@ private:
 
     FrmMain& window_;
     QList<WindowKey> held_;
-    bool grabsSuspended_ = false;
+    GlobalGrabsRest grabsRest_;
     bool refusing_ = false;
     std::array<WindowKey, kKeyCommandCount> keys_;
     std::array<QKeySequenceEdit*, kKeyCommandCount> edits_{};

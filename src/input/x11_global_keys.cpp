@@ -135,6 +135,7 @@ public:
     void grabAll()
     {
         ungrabAll();
+        held_.clear();
         GrabErrorTrap trap(display_);
         struct Request {
             WindowKey key;
@@ -167,7 +168,6 @@ public:
         for (const auto& [keycode, modifiers] : grabbed_)
             XUngrabKey(display_, keycode, modifiers, root_);
         grabbed_.clear();
-        held_.clear();
         hideKeyGrabbed_ = false;
         XFlush(display_);
     }

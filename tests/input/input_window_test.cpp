@@ -355,8 +355,11 @@ TEST_F(InputWindowTest, TheKeyDialogIsOpenedFromTheSettingsAndMarksHeldKeys)
     globalKeys.heldByOthers = {kAltSpace};
     window->helpAndOptions().setOptionChecked(kOptionGlobalControl, false);
     window->helpAndOptions().setOptionChecked(kOptionGlobalControl, true);
+    ui().StatusBar1->setPanelText(1, QString());
     FrmSetup setup(*window);
     EXPECT_EQ(setup.cmdKeys->text(), QStringLiteral("快捷键(&K)..."));
+    // Alt+K, the settings' way to the key dialog, is also a playback key: the grabs rest meanwhile.
+    EXPECT_FALSE(globalKeys.globalControl());
     QString opened;
     QTimer::singleShot(0, &setup, [&] {
         auto* keys = qobject_cast<FrmKeys*>(QApplication::activeModalWidget());
@@ -370,6 +373,11 @@ TEST_F(InputWindowTest, TheKeyDialogIsOpenedFromTheSettingsAndMarksHeldKeys)
     });
     setup.cmdKeys->click();
     EXPECT_EQ(opened, QStringLiteral("快捷键"));
+    EXPECT_FALSE(globalKeys.globalControl()) << "the settings are still open";
+    setup.CancelButton_Click();
+    EXPECT_TRUE(globalKeys.globalControl());
+    EXPECT_TRUE(window->state().globalControl);
+    EXPECT_TRUE(ui().StatusBar1->panelText(1).isEmpty()) << "nothing changed: the held keys are not named again";
 }
 
 TEST_F(InputWindowTest, PlayPauseReboundToF7WorksEverywhereRefusesDuplicatesAndSurvivesARestart)

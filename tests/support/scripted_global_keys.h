@@ -20,12 +20,16 @@ public:
 
     bool isAvailable() const override { return available; }
     void setBindings(const KeyBindings& keys) override { bindings = keys; }
-    void setGlobalControl(bool on) override { on_ = on; }
+    void setGlobalControl(bool on) override
+    {
+        on_ = on;
+        everOn_ = everOn_ || on;
+    }
     bool globalControl() const override { return on_; }
     QList<WindowKey> heldKeys() const override
     {
         QList<WindowKey> held;
-        if (!on_)
+        if (!everOn_)
             return held;
         for (const WindowKey& key : heldByOthers) {
             if (std::find(held.begin(), held.end(), key) == held.end() && bindings.commandOf(key))
@@ -40,6 +44,7 @@ public:
 
 private:
     bool on_ = false;
+    bool everOn_ = false;
 };
 
 }  // namespace tingxie::test
