@@ -97,9 +97,10 @@ QString decodeAs(const QByteArray& bytes, TextEncoding encoding) {
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
         // An odd last byte is half a character: U+FFFD, even when it is the only byte.
+        // Qt's decoder passes lone surrogates through; they are as invalid as any byte.
         const auto source = encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
                                                               : QStringConverter::Utf16BE;
-        QString text = decodeWith(source, bytes.first(bytes.size() - bytes.size() % 2));
+        QString text = withLoneSurrogatesReplaced(decodeWith(source, bytes.first(bytes.size() - bytes.size() % 2)));
         if (bytes.size() % 2 != 0) {
             text += QChar(QChar::ReplacementCharacter);
         }

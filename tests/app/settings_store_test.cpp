@@ -234,6 +234,10 @@ TEST_F(SettingsFileTest, WrittenKeysReadBackAndOthersKeepTheirValues) {
          QStringLiteral("b"), QStringLiteral("2"), QStringLiteral("a")},
         {"UTF-8 file", "\xEF\xBB\xBF[info]\na=\xE4\xB8\xAD\n", QStringLiteral("b"), utf8("模"),
          QStringLiteral("a")},
+        // Lone low surrogates, then an odd byte: a long run of replacement characters.
+        {"odd-length UTF-16 file with lone surrogates",
+         QByteArray("\xFF\xFE[\0i\0n\0f\0o\0]\0\n\0a\0=\0", 20) + QByteArray(32, '\xDA') + QByteArray("1\0\xB0", 3),
+         QStringLiteral("b"), QStringLiteral("2"), QStringLiteral("a")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -90,6 +90,10 @@ TEST(TextFilesTest, InvalidAndTruncatedBytesBecomeReplacementCharacters) {
         {"a UTF-16 file of one byte", QByteArray("\xFF\xFE\x62", 3), TextEncoding::Utf16LE, r},
         {"odd byte of a UTF-16 BE file", QByteArray("\xFE\xFF\0a\x62", 5), TextEncoding::Utf16BE,
          QStringLiteral("a") + r},
+        {"lone surrogates in a UTF-16 file", QByteArray("\xFF\xFE\xDA\xDA" "a\0\x3D\xD8", 8), TextEncoding::Utf16LE,
+         r + QStringLiteral("a") + r},
+        {"a surrogate pair in a UTF-16 file", QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6), TextEncoding::Utf16LE,
+         QString::fromUtf8("\xF0\x9F\x98\x80")},
     };
     for (const Decoding& c : cases) {
         SCOPED_TRACE(c.name);
