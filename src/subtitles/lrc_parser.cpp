@@ -128,18 +128,22 @@ double roundHalfToEven(double value)
     return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
 
-// The label's time in milliseconds; none when it does not fit 32 bits.
+// The label's time in milliseconds, 0 for a time before the start; none when
+// the label or the time after the offset does not fit 32 bits.
 std::optional<qint32> labelTime(QStringView label, int length, double offset)
 {
     const double minutes = lrcNumberOf(mid1(label, 2, 2));
     const double seconds = length > 5 ? lrcNumberOf(mid1(label, 5, 2)) : 0;
     const QStringView fraction = mid1(label, 8, 2);
     const double hundredths = length > 8 && lrcFormsNumber(fraction) ? lrcNumberOf(fraction) : 0;
-    const double time = roundHalfToEven(minutes * 60000 + seconds * 1000 + hundredths * 10 - offset);
-    if (!(time >= std::numeric_limits<qint32>::min() && time <= std::numeric_limits<qint32>::max()))
+    const double labelMs = minutes * 60000 + seconds * 1000 + hundredths * 10;
+    const double time = roundHalfToEven(labelMs - offset);
+    constexpr double kLowest = std::numeric_limits<qint32>::min();
+    constexpr double kHighest = std::numeric_limits<qint32>::max();
+    if (!(labelMs >= kLowest && labelMs <= kHighest) || !(time <= kHighest))
         return std::nullopt;
     // An offset larger than the label's time: the line is due at once.
-    return std::max(static_cast<qint32>(time), qint32{0});
+    return time < 0 ? qint32{0} : static_cast<qint32>(time);
 }
 
 void readTimedLine(QStringView line, int length, double offset, QList<LrcEntry>& entries)

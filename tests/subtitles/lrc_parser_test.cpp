@@ -79,6 +79,10 @@ TEST(LrcParser, ReadsLabelsByPositionAsTheFileFormatIsRead)
         {"a time past 32 bits is skipped",
          "[offset:-2147482000]\r\n[00:01.00]fits\r\n[00:02.00]too late", {"2147483000|fits"},
          {kUnknown, kUnknown, kUnknown, kUnknown, "-2147482000"}},
+        // However far the offset moves a line before the start, it is due at once.
+        {"an offset of more than 32 bits before the start", "[offset:3000000000]\r\n[00:01.00]a", {"0|a"},
+         {kUnknown, kUnknown, kUnknown, kUnknown, "3000000000"}},
+        {"a label before the start", "[00:01.00]x\r\n[-1:00.00]a", {"0|a", "1000|x"}, {}},
         {"an offset past every number skips every label",
          "[offset:-" + QByteArray(400, '9') + "]\r\n[00:01.00]a", {}, {kUnknown, kUnknown, kUnknown, kUnknown, "-" + QByteArray(400, '9')}},
         {"halves round to even", "[offset:1.5]\r\n[00:01.00]a\r\n[00:01.01]b", {"998|a", "1008|b"},
