@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
+
 namespace tingxie {
 
 HelpAndOptions::HelpAndOptions(FrmMain& window) : QObject(&window), window_(window)
@@ -72,10 +74,27 @@ void HelpAndOptions::lblHelp_Click()
     help->setFocus();
 }
 
+namespace {
+
+// The designed size held four entries in the original's font; here it grows
+// until every entry shows whole, without scroll bars.
+void fitToEntries(QListWidget* list)
+{
+    const int frame = 2 * list->frameWidth();
+    int height = frame;
+    for (int row = 0; row < list->count(); ++row)
+        height += list->sizeHintForRow(row);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->resize(std::max(list->width(), list->sizeHintForColumn(0) + frame), std::max(list->height(), height));
+}
+
+}  // namespace
+
 void HelpAndOptions::lblOtherOptions_Click()
 {
     QListWidget* list = window_.ui.lstOtherOptions;
     if (list->isHidden()) {
+        fitToEntries(list);
         list->show();
         list->raise();
         list->setFocus();

@@ -75,6 +75,11 @@ TEST_F(HelpAndOptionsTest, TheOptionListAppliesItsSwitchesAndTheSubtitleChoiceOn
     options().lblOtherOptions_Click();
     ASSERT_TRUE(ui().lstOtherOptions->isVisible());
     EXPECT_TRUE(ui().lstOtherOptions->hasFocus());
+    // Every entry shows whole, whatever the font.
+    for (int i = 0; i < ui().lstOtherOptions->count(); ++i)
+        EXPECT_TRUE(ui().lstOtherOptions->viewport()->rect().contains(
+            ui().lstOtherOptions->visualItemRect(ui().lstOtherOptions->item(i))))
+            << i;
     options().setOptionChecked(kOptionArrowKeys, true);
     options().setOptionChecked(kOptionSubtitles, true);
     options().setOptionChecked(kOptionGlobalControl, false);
