@@ -76,8 +76,8 @@ void HelpAndOptions::lblHelp_Click()
 
 namespace {
 
-// The designed size held four entries in the original's font; here it grows
-// until every entry shows whole, without scroll bars.
+// The designed size was made for another font; it grows until every entry
+// shows whole, without scroll bars.
 void fitToEntries(QListWidget* list)
 {
     const int frame = 2 * list->frameWidth();

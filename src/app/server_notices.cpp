@@ -62,10 +62,6 @@ void ServerNotices::sendNoticeRequest(const QDate& today)
         if (reply->isRunning())
             reply->abort();
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kLargestReply)
-            reply->abort();
-    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, today] { Inet1_StateChanged(reply, today); });
 }
 

@@ -122,7 +122,8 @@ bool isFixedKey(WindowKey key)
     // F12 switch the console.
     const bool switchesConsole = (key.shift & (kCtrlBit | kAltBit)) == (kCtrlBit | kAltBit) && key.keyCode >= vk::F1
         && key.keyCode < vk::F1 + 12;
-    // Alt and the underlined letter of a main-window button press that button first.
+    // Alt and the underlined letter of a main-window button press that button first:
+    // 播放/暂停(&P), 保存听写(&S), 载入听写(&O), 查找(&F), 对比(&C), 设置(&E), 关于(&A), 退出(&X).
     static constexpr std::string_view kButtonLetters = "PSOFCEAX";
     const bool pressesAButton = key.shift == kAltBit && key.keyCode > 0 && key.keyCode < 128
         && kButtonLetters.find(char(key.keyCode)) != std::string_view::npos;
